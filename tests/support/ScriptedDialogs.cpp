@@ -1,0 +1,64 @@
+#include "ScriptedDialogs.h"
+
+#include <QDialog>
+
+namespace malvor::test {
+
+ScriptedDialogs::ScriptedDialogs() { setDialogs(this); }
+
+ScriptedDialogs::~ScriptedDialogs() { setDialogs(nullptr); }
+
+QStringList ScriptedDialogs::messageTexts() const {
+    QStringList texts;
+    for (const auto& m : messages)
+        texts << m.text;
+    return texts;
+}
+
+QMessageBox::StandardButton ScriptedDialogs::message(QWidget*, MessageKind kind,
+                                                     const QString& title, const QString& text,
+                                                     QMessageBox::StandardButtons buttons,
+                                                     QMessageBox::StandardButton defaultButton) {
+    messages.push_back({kind, title, text, buttons});
+    if (answers.empty())
+        return defaultButton;
+    auto answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+QString ScriptedDialogs::nextFile(bool save, const QString& caption, const QString& startPath,
+                                  const QString& filter, const QString& defaultSuffix) {
+    fileDialogs.push_back({save, caption, startPath, filter, defaultSuffix});
+    if (fileNames.empty())
+        return {};
+    QString name = fileNames.front();
+    fileNames.pop_front();
+    return name;
+}
+
+QString ScriptedDialogs::openFileName(QWidget*, const QString& caption, const QString& startPath,
+                                      const QString& filter, const QString& defaultSuffix) {
+    return nextFile(false, caption, startPath, filter, defaultSuffix);
+}
+
+QString ScriptedDialogs::saveFileName(QWidget*, const QString& caption, const QString& startPath,
+                                      const QString& filter, const QString& defaultSuffix) {
+    return nextFile(true, caption, startPath, filter, defaultSuffix);
+}
+
+int ScriptedDialogs::exec(QDialog* dialog) {
+    shownWindows.push_back(dialog);
+    if (windows.empty())
+        return QDialog::Rejected;
+    auto handler = std::move(windows.front());
+    windows.pop_front();
+    return handler(dialog);
+}
+
+bool ScriptedDialogs::openUrl(const QUrl& url) {
+    openedUrls.push_back(url);
+    return true;
+}
+
+} // namespace malvor::test

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "ui/DialogSeam.h"
+
+#include <QStringList>
+#include <QUrl>
+
+#include <deque>
+#include <functional>
+
+namespace malvor::test {
+
+// Answers boxes and dialogs from queues the test fills, and records what was
+// shown. Installed for its lifetime. An unexpected file dialog gets "cancel",
+// an unexpected box its default button, an unexpected modal window is rejected.
+class ScriptedDialogs : public DialogSeam {
+public:
+    struct Message {
+        MessageKind kind;
+        QString title;
+        QString text;
+        QMessageBox::StandardButtons buttons;
+    };
+
+    ScriptedDialogs();
+    ~ScriptedDialogs() override;
+
+    std::deque<QMessageBox::StandardButton> answers; // next box answers
+    std::deque<QString> fileNames;                   // next file dialogs' choices ("" = cancel)
+    // Called with the modal window instead of running its loop; returns its result code.
+    std::deque<std::function<int(QDialog*)>> windows;
+
+    std::vector<Message> messages;
+    struct FileDialog {
+        bool save;
+        QString caption, startPath, filter, defaultSuffix;
+    };
+    std::vector<FileDialog> fileDialogs;
+    std::vector<QDialog*> shownWindows;
+    std::vector<QUrl> openedUrls;
+
+    QStringList messageTexts() const;
+
+    QMessageBox::StandardButton message(QWidget* parent, MessageKind kind, const QString& title,
+                                        const QString& text, QMessageBox::StandardButtons buttons,
+                                        QMessageBox::StandardButton defaultButton) override;
+    QString openFileName(QWidget* parent, const QString& caption, const QString& startPath,
+                         const QString& filter, const QString& defaultSuffix) override;
+    QString saveFileName(QWidget* parent, const QString& caption, const QString& startPath,
+                         const QString& filter, const QString& defaultSuffix) override;
+    int exec(QDialog* dialog) override;
+    bool openUrl(const QUrl& url) override;
+
+private:
+    QString nextFile(bool save, const QString& caption, const QString& startPath,
+                     const QString& filter, const QString& defaultSuffix);
+};
+
+} // namespace malvor::test

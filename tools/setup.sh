@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Sets up a Debian 12 machine, builds, and then starts the game or runs every test.
+#   tools/setup.sh run     install what is missing, build, start the game
+#   tools/setup.sh test    install what is missing, build, run every test
+# MALVOR_BUILD_DIR (default: build) and MALVOR_SANITIZE=1 (ASan + UBSan) adjust the build.
+set -euo pipefail
+
+mode=${1:-run}
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${MALVOR_BUILD_DIR:-$root/build}
+case "$build" in /*) ;; *) build=$root/$build ;; esac
+
+# What the game needs to build, look and speak as designed.
+packages=(g++ cmake make pkg-config qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
+    qt6-translations-l10n qt6-qpa-plugins libqt6svg6 fonts-comic-neue fonts-liberation2)
+if [ "$mode" = test ]; then
+    # The suite: GoogleTest, benchmarks, clang for the fuzz targets, and the
+    # independent readers the workbook tests open files with.
+    packages+=(googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
+        python3 python3-xlrd python3-olefile gnumeric xvfb xauth)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo=sudo
+    $sudo apt-get update
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+jobs=$(nproc 2>/dev/null || echo 2)
+options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+if [ "${MALVOR_SANITIZE:-0}" = 1 ]; then
+    options+=(-DMALVOR_SANITIZE=ON -DMALVOR_BENCH=OFF)
+fi
+if [ "$mode" = test ]; then
+    options+=(-DMALVOR_TESTS=ON)
+else
+    options+=(-DMALVOR_TESTS=OFF -DMALVOR_BENCH=OFF)
+fi
+cmake -S "$root" -B "$build" "${options[@]}"
+cmake --build "$build" -j "$jobs"
+
+case "$mode" in
+run)
+    exec "$build/app/malvor-sudoku" "${@:2}"
+    ;;
+test)
+    export QT_QPA_PLATFORM=offscreen
+    if [ "${MALVOR_SANITIZE:-0}" = 1 ]; then
+        export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+        export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    fi
+    ctest --test-dir "$build" --output-on-failure -j "$jobs"
+    ;;
+*)
+    echo "usage: tools/setup.sh run|test" >&2
+    exit 2
+    ;;
+esac

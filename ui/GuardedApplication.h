@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QApplication>
+
+namespace malvor {
+
+// The one place where an error that escapes a command handler is caught:
+// it is shown in a critical box with its own text, and the program goes on
+// with whatever state the handler reached. Nothing unwinds through Qt.
+class GuardedApplication : public QApplication {
+    Q_OBJECT
+public:
+    GuardedApplication(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+// Shows an error that escaped a handler; also used where Qt calls us outside notify().
+void reportEscapedError(const QString& text);
+
+} // namespace malvor
