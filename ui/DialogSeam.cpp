@@ -78,11 +78,17 @@ DialogSeam* installed = nullptr;
 
 } // namespace
 
-DialogSeam& dialogs() { return installed ? *installed : desktopDialogs(); }
+DialogSeam& dialogs() {
+    return installed ? *installed : desktopDialogs();
+}
 
-void setDialogs(DialogSeam* seam) { installed = seam; }
+void setDialogs(DialogSeam* seam) {
+    installed = seam;
+}
 
-QString applicationTitle() { return QStringLiteral("Malvor |SU|DO|KU|"); }
+QString applicationTitle() {
+    return QStringLiteral("Malvor |SU|DO|KU|");
+}
 
 void showMessage(QWidget* parent, const QString& text) {
     dialogs().message(parent, MessageKind::Plain, applicationTitle(), text, QMessageBox::Ok,

@@ -20,8 +20,8 @@ bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
 }
 
 void reportEscapedError(const QString& text) {
-    dialogs().message(QApplication::activeWindow(), MessageKind::Critical, applicationTitle(),
-                      text, QMessageBox::Ok, QMessageBox::Ok);
+    dialogs().message(QApplication::activeWindow(), MessageKind::Critical, applicationTitle(), text,
+                      QMessageBox::Ok, QMessageBox::Ok);
 }
 
 } // namespace malvor

@@ -1,11 +1,9 @@
-#include "ScriptedDialogs.h"
+#include "tests/support/ScriptedDialogs.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
-
 #include <gtest/gtest.h>
-
 #include <stdexcept>
 
 namespace {
