@@ -1,0 +1,170 @@
+#include "files/PuzzleFile.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <stdexcept>
+
+namespace malvor {
+
+namespace {
+
+// No puzzle file comes near this; past it the input counts as ended, so a
+// huge file with a valid first line still costs only this much reading.
+constexpr qint64 MaxBytesRead = 1 << 20;
+
+constexpr qsizetype SignatureLength = sizeof(PuzzleSignature) - 1;
+
+std::runtime_error fileError(const QString& fileName, const QString& systemText) {
+    return std::runtime_error(
+        QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(fileName), systemText).toStdString());
+}
+
+// Reads lines (ended by LF, a CR before it belonging to the line end) through
+// a small buffer, keeping only the first bytes of each line.
+class LineReader {
+public:
+    explicit LineReader(QIODevice& device) : device_(device) {}
+
+    struct Line {
+        QByteArray head; // the first bytes of the line, line end excluded
+        qint64 length = 0;
+    };
+
+    // Nothing at the end of the input. Keeps at most `keep` bytes of the line;
+    // with `stopAfterKeep` the rest of an over-long line is left unread.
+    std::optional<Line> read(qsizetype keep, bool stopAfterKeep = false) {
+        Line line;
+        bool any = false;
+        bool lastWasCR = false;
+        for (;;) {
+            const int byte = next();
+            if (byte < 0)
+                break;
+            any = true;
+            if (byte == '\n')
+                break;
+            if (line.length < keep + 1)
+                line.head.append(char(byte));
+            ++line.length;
+            lastWasCR = byte == '\r';
+            if (stopAfterKeep && line.length > keep + 1)
+                break;
+        }
+        if (!any)
+            return std::nullopt;
+        if (lastWasCR) {
+            --line.length;
+            if (line.head.size() > line.length)
+                line.head.chop(1);
+        }
+        if (line.head.size() > keep)
+            line.head.truncate(keep);
+        return line;
+    }
+
+private:
+    int next() {
+        if (pos_ == filled_) {
+            if (total_ >= MaxBytesRead)
+                return -1;
+            const qint64 n =
+                device_.read(buffer_, qMin<qint64>(sizeof buffer_, MaxBytesRead - total_));
+            if (n < 0)
+                throw std::runtime_error(device_.errorString().toStdString());
+            if (n == 0)
+                return -1;
+            total_ += n;
+            pos_ = 0;
+            filled_ = n;
+        }
+        return static_cast<unsigned char>(buffer_[pos_++]);
+    }
+
+    QIODevice& device_;
+    char buffer_[4096];
+    qint64 pos_ = 0;
+    qint64 filled_ = 0;
+    qint64 total_ = 0;
+};
+
+} // namespace
+
+int PuzzleCells::index(int col, int row) {
+    if (col < 0 || col >= Size || row < 0 || row >= Size)
+        throw std::out_of_range("Puzzle cell index out of range");
+    return col * Size + row;
+}
+
+QByteArray encodePuzzle(const PuzzleCells& cells) {
+    QByteArray bytes;
+    bytes.reserve(SignatureLength + 2 + PuzzleCells::Count * 4);
+    bytes.append(PuzzleSignature).append("\r\n");
+    for (int col = 0; col < PuzzleCells::Size; ++col) {
+        for (int row = 0; row < PuzzleCells::Size; ++row) {
+            const PuzzleCell& cell = cells.at(col, row);
+            bytes.append(QByteArray::number(cell.number));
+            bytes.append(cell.locked ? 'V' : 'F');
+            bytes.append("\r\n");
+        }
+    }
+    return bytes;
+}
+
+std::optional<PuzzleCells> decodePuzzle(QIODevice& device) {
+    LineReader reader(device);
+    const auto first = reader.read(SignatureLength, true);
+    if (!first || first->length != SignatureLength || first->head != PuzzleSignature)
+        return std::nullopt;
+
+    PuzzleCells cells;
+    for (int k = 0; k < PuzzleCells::Count; ++k) {
+        const auto record = reader.read(2);
+        if (!record)
+            break;
+        // A short line lacks a character; a missing one counts as any other.
+        const char digit = record->head.size() > 0 ? record->head[0] : '\0';
+        const char mark = record->head.size() > 1 ? record->head[1] : '\0';
+        PuzzleCell& cell = cells.at(k / PuzzleCells::Size, k % PuzzleCells::Size);
+        cell.number = digit >= '1' && digit <= '9' ? digit - '0' : 0;
+        cell.locked = mark != 'F';
+    }
+    return cells;
+}
+
+std::optional<PuzzleCells> decodePuzzle(const QByteArray& bytes) {
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    return decodePuzzle(buffer);
+}
+
+void savePuzzleFile(const QString& fileName, const PuzzleCells& cells) {
+    const QByteArray bytes = encodePuzzle(cells);
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw fileError(fileName, file.errorString());
+    // The content is flushed and checked here: commit() would rename a file
+    // whose buffered tail failed to reach the disk.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        const QString text = file.errorString();
+        file.cancelWriting();
+        throw fileError(fileName, text);
+    }
+    if (!file.commit())
+        throw fileError(fileName, file.errorString());
+}
+
+std::optional<PuzzleCells> loadPuzzleFile(const QString& fileName) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw fileError(fileName, file.errorString());
+    try {
+        return decodePuzzle(file);
+    } catch (const std::runtime_error&) {
+        throw fileError(fileName, file.errorString());
+    }
+}
+
+} // namespace malvor
