@@ -17,7 +17,8 @@ if [ "$mode" = test ]; then
     # The suite: GoogleTest, benchmarks, clang for the fuzz targets, and the
     # independent readers the workbook tests open files with.
     packages+=(googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
-        python3 python3-xlrd python3-olefile gnumeric xvfb xauth)
+        python3 python3-xlrd python3-olefile gnumeric xvfb xauth
+        desktop-file-utils shared-mime-info)
 fi
 
 missing=()
