@@ -1,5 +1,7 @@
 #include "workbook/RecordStorage2.h"
 
+#include "workbook/XLSStream2.h"
+
 #include <bit>
 #include <cstring>
 #include <stdexcept>
@@ -63,6 +65,13 @@ void TStoredRecord::setDouble(int offset, double value) {
 TStoredRecord& TBaseRecordStorage::add(std::uint16_t id, std::uint16_t length) {
     records_.push_back(std::make_unique<TStoredRecord>(id, length));
     return *records_.back();
+}
+
+void TBaseRecordStorage::WriteStored(int position, TXLSStream& stream) const {
+    const TStoredRecord& record = at(position);
+    stream.WriteHeader(record.id(), record.length());
+    if (record.length() > 0)
+        stream.WriteData(record.data(), record.length());
 }
 
 TStoredRecord& TRecordStorageDefault::AddDefault(std::uint16_t id, std::uint16_t length) {

@@ -135,6 +135,9 @@ public:
     TStoredRecord& add(std::uint16_t id, std::uint16_t length);
     void clear() { records_.clear(); }
 
+    // Writes the record at the position whole: header, then its body as counted data.
+    void WriteStored(int position, TXLSStream& stream) const;
+
 protected:
     std::vector<std::unique_ptr<TStoredRecord>> records_;
 };
