@@ -1,0 +1,95 @@
+#include "app/Program.h"
+
+#include "ui/SuConfig.h"
+#include "ui/SuMain.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+namespace malvor {
+
+namespace {
+
+// A hidden window standing in for one a subsystem has not supplied yet.
+QDialog* placeholder(QWidget* parent, const char* name) {
+    auto* window = new QDialog(parent);
+    window->setObjectName(QLatin1String(name));
+    window->hide();
+    return window;
+}
+
+} // namespace
+
+Program::Program(const QStringList& arguments) : form1_(std::make_unique<TForm1>()) {
+    attachCommands();
+    handleCommandLine(arguments);
+    createAboutBox();
+    createFormConfig();
+    createFrmXLs();
+    createFV();
+    createFAjuda();
+    createFormImp();
+}
+
+Program::~Program() = default;
+
+void Program::show() {
+    form1_->show();
+}
+
+// Commands that need only the main window, one block per subsystem.
+void Program::attachCommands() {}
+
+void Program::handleCommandLine(const QStringList& arguments) {
+    Q_UNUSED(arguments);
+}
+
+// The secondary windows, each with the commands that show it.
+
+void Program::createAboutBox() {
+    aboutBox_ = placeholder(form1_.get(), "AboutBox");
+}
+
+void Program::createFormConfig() {
+    formConfig_ = new TFormConfig(*form1_, form1_.get());
+    form1_->setFormConfig(formConfig_);
+}
+
+void Program::createFrmXLs() {
+    frmXLs_ = placeholder(form1_.get(), "frmXLs");
+    // The export window names the chosen level in its label Label1.
+    QObject::connect(formConfig_, &TFormConfig::levelChosen, frmXLs_, [this](int index) {
+        if (auto* label = frmXLs_->findChild<QLabel*>(QStringLiteral("Label1")))
+            label->setText(TFormConfig::LevelLabel(index));
+    });
+}
+
+void Program::createFV() {
+    fv_ = placeholder(form1_.get(), "FV");
+}
+
+void Program::createFAjuda() {
+    fAjuda_ = placeholder(form1_.get(), "FAjuda");
+}
+
+void Program::createFormImp() {
+    formImp_ = placeholder(form1_.get(), "FormImp");
+}
+
+bool Program::loadQtTranslations(QCoreApplication& app) {
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    // European Portuguese where Qt ships it, Brazilian otherwise.
+    for (const char* name : {"qtbase_pt_PT", "qt_pt_PT", "qtbase_pt_BR"}) {
+        auto translator = std::make_unique<QTranslator>(&app);
+        if (translator->load(QLatin1String(name), folder)) {
+            app.installTranslator(translator.release());
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace malvor

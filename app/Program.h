@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QStringList>
+#include <memory>
+
+class QCoreApplication;
+class QDialog;
+
+namespace malvor {
+
+class TForm1;
+class TFormConfig;
+
+// The program's windows for the whole run, created in their fixed order:
+// the main window, then each subsystem's commands attached to it, then the
+// command line, then the secondary windows (all hidden until a command shows one).
+class Program {
+public:
+    // arguments: the command line without the program's own name.
+    explicit Program(const QStringList& arguments);
+    ~Program();
+
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    void show();
+
+    TForm1& form1() const { return *form1_; }
+    QDialog* aboutBox() const { return aboutBox_; }
+    TFormConfig* formConfig() const { return formConfig_; }
+    QDialog* frmXLs() const { return frmXLs_; }
+    QDialog* fv() const { return fv_; }
+    QDialog* fAjuda() const { return fAjuda_; }
+    QDialog* formImp() const { return formImp_; }
+
+    // Qt's own dialogs and buttons in Portuguese, whatever the locale.
+    // Returns false when no Portuguese catalogue is installed.
+    static bool loadQtTranslations(QCoreApplication& app);
+
+private:
+    void attachCommands();
+    void handleCommandLine(const QStringList& arguments);
+    void createAboutBox();
+    void createFormConfig();
+    void createFrmXLs();
+    void createFV();
+    void createFAjuda();
+    void createFormImp();
+
+    std::unique_ptr<TForm1> form1_;
+    QDialog* aboutBox_ = nullptr;
+    TFormConfig* formConfig_ = nullptr;
+    QDialog* frmXLs_ = nullptr;
+    QDialog* fv_ = nullptr;
+    QDialog* fAjuda_ = nullptr;
+    QDialog* formImp_ = nullptr;
+};
+
+} // namespace malvor

@@ -1,0 +1,54 @@
+#include "ui/BoardLayout.h"
+
+#include <gtest/gtest.h>
+
+using malvor::computeBoardLayout;
+
+TEST(BoardLayout, CellsFollowThePanelInEachDirection) {
+    struct Case {
+        int panelWidth, panelHeight;
+        bool startUp;
+        int cellWidth, cellHeight;
+        QRect board;
+        int fontPoints;
+    };
+    const Case cases[] = {
+        // The design panel: square 44-pixel cells, board flush with the cells at start-up.
+        {416, 416, true, 44, 44, QRect(10, 10, 396, 396), 0},
+        // Later layouts add the frame and size the font to the rows.
+        {416, 416, false, 44, 44, QRect(9, 9, 398, 398), 18},
+        // Not square: 480 / 9 = 53.3 and 280 / 9 = 31.1.
+        {500, 300, false, 53, 31, QRect(10, 10, 479, 281), 12},
+        // 600 - 20 = 580, 580 / 9 = 64.4 and rows of 30.
+        {600, 290, true, 64, 30, QRect(12, 10, 576, 270), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.panelWidth << "x" << c.panelHeight);
+        const auto l = computeBoardLayout(c.panelWidth, c.panelHeight, c.startUp);
+        EXPECT_EQ(l.cellWidth, c.cellWidth);
+        EXPECT_EQ(l.cellHeight, c.cellHeight);
+        EXPECT_EQ(l.board, c.board);
+        EXPECT_EQ(l.fontPoints, c.fontPoints);
+    }
+}
+
+TEST(BoardLayout, CentringRoundsHalvesToEven) {
+    EXPECT_EQ(malvor::roundHalfEven(2.5), 2); // a difference of 5
+    EXPECT_EQ(malvor::roundHalfEven(3.5), 4); // a difference of 7
+    EXPECT_EQ(malvor::roundHalfEven(-2.5), -2);
+    // 44-pixel cells, board 398 wide: the panel's spare width is odd.
+    const std::pair<int, int> widthToLeft[] = {{415, 8}, {417, 10}, {419, 10}, {413, 8}};
+    for (const auto& [panelWidth, left] : widthToLeft) {
+        const auto l = computeBoardLayout(panelWidth, 416, false);
+        ASSERT_EQ(l.cellWidth, 44) << panelWidth;
+        EXPECT_EQ(l.board.left(), left) << panelWidth;
+    }
+}
+
+TEST(BoardLayout, DividersSitOnTheLastPixelOfTheThirdAndSixthCells) {
+    const auto l = computeBoardLayout(500, 300, false);
+    EXPECT_EQ(l.shapes[0], QRect(3 * 53 - 1, 0, 1, 281));
+    EXPECT_EQ(l.shapes[1], QRect(6 * 53 - 1, 0, 1, 281));
+    EXPECT_EQ(l.shapes[2], QRect(0, 3 * 31 - 1, 479, 1));
+    EXPECT_EQ(l.shapes[3], QRect(0, 6 * 31 - 1, 479, 1));
+}

@@ -1,0 +1,35 @@
+#include "ui/BoardLayout.h"
+
+#include <algorithm>
+#include <cfenv>
+#include <cmath>
+
+namespace malvor {
+
+int roundHalfEven(double value) {
+    const int saved = std::fegetround();
+    std::fesetround(FE_TONEAREST);
+    const double rounded = std::nearbyint(value);
+    std::fesetround(saved);
+    return static_cast<int>(rounded);
+}
+
+BoardLayout computeBoardLayout(int panelWidth, int panelHeight, bool startUp) {
+    BoardLayout l;
+    // A panel not yet laid out can be smaller than the margins; keep the cells real.
+    l.cellWidth = std::max(1, roundHalfEven((panelWidth - 20) / 9.0));
+    l.cellHeight = std::max(1, roundHalfEven((panelHeight - 20) / 9.0));
+    const int frame = startUp ? 0 : 2;
+    const int width = 9 * l.cellWidth + frame;
+    const int height = 9 * l.cellHeight + frame;
+    l.board = QRect(roundHalfEven((panelWidth - width) / 2.0),
+                    roundHalfEven((panelHeight - height) / 2.0), width, height);
+    l.fontPoints = startUp ? 0 : roundHalfEven(l.cellHeight / 2.5);
+    l.shapes[0] = QRect(3 * l.cellWidth - 1, 0, 1, height);
+    l.shapes[1] = QRect(6 * l.cellWidth - 1, 0, 1, height);
+    l.shapes[2] = QRect(0, 3 * l.cellHeight - 1, width, 1);
+    l.shapes[3] = QRect(0, 6 * l.cellHeight - 1, width, 1);
+    return l;
+}
+
+} // namespace malvor

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QRect>
+
+namespace malvor {
+
+// Where the board, its cells and the four box dividers go inside a board panel.
+struct BoardLayout {
+    int cellWidth = 0;
+    int cellHeight = 0;
+    QRect board;     // relative to the panel
+    int fontPoints;  // 0: keep the start-up font
+    QRect shapes[4]; // Shape1..Shape4, relative to the board
+};
+
+// Nearest integer, halves to the even neighbour.
+int roundHalfEven(double value);
+
+// The start-up layout keeps the board 9 cells wide and its first font; every
+// later one adds the 2-pixel frame and sizes the font to the rows.
+BoardLayout computeBoardLayout(int panelWidth, int panelHeight, bool startUp);
+
+} // namespace malvor

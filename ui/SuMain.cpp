@@ -1,0 +1,638 @@
+#include "ui/SuMain.h"
+
+#include "ui/BoardLayout.h"
+#include "ui/BoardView.h"
+#include "ui/Constants.h"
+#include "ui/DialogSeam.h"
+#include "ui/GuardedApplication.h"
+#include "ui/SuConfig.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QScreen>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+// Resources of a static library must be registered by hand, outside any namespace.
+static void initUiResources() {
+    Q_INIT_RESOURCE(icons);
+}
+
+namespace malvor {
+
+namespace {
+
+const QString Title = QStringLiteral("Malvor |SU|DO|KU|");
+const QColor BandColour(0xC0, 0xDC, 0xC0);
+const QColor GivenColour(0x00, 0x00, 0xFF);
+constexpr int MinWidth = 460;
+constexpr int MinHeight = 524;
+
+QIcon icon(const char* name) {
+    return QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(name)));
+}
+
+QAction* makeAction(QObject* owner, const char* name, const QString& caption,
+                    const QKeySequence& shortcut = {}) {
+    auto* action = new QAction(caption, owner);
+    action->setObjectName(QLatin1String(name));
+    action->setShortcut(shortcut);
+    return action;
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
+    initUiResources();
+    setObjectName(QStringLiteral("Form1"));
+    setWindowIcon(icon("malvor"));
+    setMinimumSize(MinWidth, MinHeight);
+
+    createActions();
+    createMenus();
+    createToolBar();
+    createClient();
+    createStatusBar();
+
+    // Start-up, in its designed order.
+    SelectedDigit = QStringLiteral(" ");
+    DifficultyLevel = 2;
+    Reg1.RegBaseKey = TRootKey::bkHKEY_CURRENT_USER;
+    Reg1.CompanyName = QStringLiteral("Malvor");
+    Reg1.ProgramName = QStringLiteral("Malvor Sudoku");
+    Reg1.ProgramVersion = QStringLiteral("1.0");
+    readSettings();
+
+    setStatusText(NoticeText);
+    setLockEnabled(true);
+    PuzzleLocked = false;
+    for (int row = 0; row < 9; ++row)
+        for (int col = 0; col < 9; ++col)
+            if ((col / 3 + row / 3) % 2 == 0)
+                view_->setCellBackground(col, row, BandColour);
+    setAcceptDrops(true);
+    ResetGrid();
+    UpdateCaption(QString());
+
+    if (const QScreen* screen = this->screen()) {
+        QRect frame(QPoint(), size());
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+
+    // A store that cannot be written does not stop the game: it starts with
+    // the defaults, and the player is told once.
+    if (!startupError_.isEmpty())
+        reportEscapedError(startupError_);
+}
+
+TForm1::~TForm1() = default;
+
+QWidget* TForm1::boardView() const {
+    return view_;
+}
+
+void TForm1::createActions() {
+    New1 = makeAction(this, "New1", QStringLiteral("Novo"), Qt::CTRL | Qt::Key_N);
+    New1->setToolTip(QStringLiteral("Novo / Limpar"));
+    New1->setIcon(icon("new"));
+    Open1 = makeAction(this, "Open1", QStringLiteral("Abrir"), Qt::CTRL | Qt::Key_A);
+    Open1->setToolTip(QStringLiteral("Abrir um puzzle gravado"));
+    Open1->setIcon(icon("open"));
+    Save1 = makeAction(this, "Save1", QStringLiteral("Gravar"), Qt::CTRL | Qt::Key_G);
+    Save1->setToolTip(QStringLiteral("Gravar o puzzle actual"));
+    Save1->setIcon(icon("save"));
+    SaveAs1 = makeAction(this, "SaveAs1", QStringLiteral("Gravar Como"));
+    Imp1 = makeAction(this, "Imp1", QStringLiteral("Imprimir"), Qt::CTRL | Qt::Key_P);
+    Imp1->setToolTip(QString::fromUtf8("Imprimir o puzzle actual ou vários puzzles"));
+    Imp1->setIcon(icon("print"));
+    Exit1 = makeAction(this, "Exit1", QStringLiteral("Sair"), Qt::CTRL | Qt::Key_X);
+    Exit1->setToolTip(QStringLiteral("Fechar o programa e sair"));
+    Exit1->setIcon(icon("exit"));
+
+    Limpar1 = makeAction(this, "Limpar1", QStringLiteral("Limpar"), Qt::CTRL | Qt::Key_L);
+    Bloquear1 = makeAction(this, "Bloquear1", QStringLiteral("Bloquear"), Qt::CTRL | Qt::Key_B);
+    Bloquear1->setToolTip(QString::fromUtf8("Bloquear os números do puzzle"));
+    {
+        QIcon lock = icon("lock");
+        lock.addFile(QStringLiteral(":/icons/lock-disabled.svg"), QSize(), QIcon::Disabled);
+        Bloquear1->setIcon(lock);
+    }
+    Refazer1 = makeAction(this, "Refazer1", QStringLiteral("Refazer"), Qt::CTRL | Qt::Key_R);
+    Refazer1->setToolTip(QStringLiteral("Reiniciar o puzzle actual"));
+    Refazer1->setIcon(icon("restart"));
+    BarraNum1 = makeAction(this, "BarraNum1", QStringLiteral("\"^\" Activado"));
+    BarraNum1->setCheckable(true);
+    BarraNum1->setChecked(true);
+    Comajuda1 = makeAction(this, "Comajuda1", QStringLiteral("Com ajuda"));
+    Comajuda1->setCheckable(true);
+
+    Build1 = makeAction(this, "Build1", QStringLiteral("Gerar Novo"), Qt::Key_F2);
+    Build1->setToolTip(QStringLiteral("Gerar um puzzle novo"));
+    Build1->setIcon(icon("generate"));
+    Configurar1 = makeAction(this, "Configurar1", QStringLiteral("Configurar"), Qt::Key_F3);
+    Configurar1->setToolTip(QString::fromUtf8("Configurar nível de dificuldade"));
+    Configurar1->setIcon(icon("config"));
+    Configure1 = makeAction(this, "Configure1", QStringLiteral("Configurar"));
+    Configure1->setToolTip(Configurar1->toolTip());
+    Configure1->setIcon(Configurar1->icon());
+    Solve2 = makeAction(this, "Solve2", QStringLiteral("Resolver"), Qt::Key_F5);
+    Solve2->setToolTip(QStringLiteral("Resolver o puzzle"));
+    Solve2->setIcon(icon("solve"));
+    VerificarSoluo1 =
+        makeAction(this, "VerificarSoluo1", QString::fromUtf8("Verificar Solução"), Qt::Key_F9);
+    VerificarSoluo1->setToolTip(QString::fromUtf8("Verificar a solução "));
+    VerificarSoluo1->setIcon(icon("verify"));
+    GeraremExcel1 =
+        makeAction(this, "GeraremExcel1", QStringLiteral("Gerar em Excel"), Qt::Key_F10);
+    GeraremExcel1->setToolTip(QStringLiteral("Gerar puzzles em Excel"));
+    GeraremExcel1->setIcon(icon("excel"));
+
+    Ajuda1 = makeAction(this, "Ajuda1", QStringLiteral("Ajuda"));
+    Ajuda1->setToolTip(QStringLiteral("Regras e comandos do programa"));
+    Ajuda1->setIcon(icon("help"));
+    About1 = makeAction(this, "About1", QStringLiteral("Sobre"));
+    About1->setToolTip(QString::fromUtf8("Informação de Copyright"));
+    About1->setIcon(icon("about"));
+
+    connect(New1, &QAction::triggered, this, &TForm1::New1Click);
+    connect(Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
+    connect(Limpar1, &QAction::triggered, this, &TForm1::Limpar1Click);
+    connect(Bloquear1, &QAction::triggered, this, &TForm1::Bloquear1Click);
+    connect(Refazer1, &QAction::triggered, this, &TForm1::Refazer1Click);
+    connect(BarraNum1, &QAction::triggered, this, &TForm1::BarraNum1Click);
+    connect(Comajuda1, &QAction::triggered, this, &TForm1::ComAjuda1Click);
+    connect(Configurar1, &QAction::triggered, this, &TForm1::Configurar1Click);
+    connect(Configure1, &QAction::triggered, this, &TForm1::Configure1Click);
+
+    PMenu1 = new QMenu(this);
+    PMenu1->setObjectName(QStringLiteral("PMenu1"));
+    for (int d = 1; d <= 9; ++d) {
+        QAction* entry = PMenu1->addAction(QString::number(d));
+        entry->setObjectName(QStringLiteral("N%1").arg(d * 10 + 1));
+        connect(entry, &QAction::triggered, this, [this, d] { PopupDigitClick(d); });
+        PopupDigits[d - 1] = entry;
+    }
+}
+
+void TForm1::createMenus() {
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+    QMenu* file = bar->addMenu(QStringLiteral("Ficheiro"));
+    file->setObjectName(QStringLiteral("Ficheiro1"));
+    file->addActions({New1, Open1, Save1, SaveAs1, Imp1});
+    file->addSeparator();
+    file->addAction(Exit1);
+
+    QMenu* edit = bar->addMenu(QStringLiteral("Editar"));
+    edit->setObjectName(QStringLiteral("Editar1"));
+    edit->addActions({Limpar1, Bloquear1, Refazer1});
+    edit->addSeparator();
+    edit->addAction(BarraNum1);
+    edit->addSeparator();
+    edit->addAction(Comajuda1);
+
+    QMenu* puzzle = bar->addMenu(QStringLiteral("Puzzle"));
+    puzzle->setObjectName(QStringLiteral("Puzzle1"));
+    puzzle->addActions({Build1, Configurar1});
+    puzzle->addSeparator();
+    puzzle->addActions({Solve2, VerificarSoluo1});
+    puzzle->addSeparator();
+    puzzle->addAction(GeraremExcel1);
+
+    QMenu* help = bar->addMenu(QStringLiteral("Ajuda"));
+    help->setObjectName(QStringLiteral("Ajuda2"));
+    help->addActions({Ajuda1, About1});
+}
+
+void TForm1::createToolBar() {
+    ToolBar1 = new QToolBar(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setMovable(false);
+    ToolBar1->setFloatable(false);
+    ToolBar1->setIconSize(QSize(24, 24));
+    ToolBar1->setContextMenuPolicy(Qt::PreventContextMenu);
+    // Fourteen 32-pixel buttons fill the minimum width exactly: no gaps between them.
+    ToolBar1->setStyleSheet(
+        QStringLiteral("QToolBar { spacing: 0px; padding: 0px; border: 0px; }"));
+    addToolBar(Qt::TopToolBarArea, ToolBar1);
+    const std::pair<QAction*, const char*> buttons[] = {
+        {New1, "SpeedButton1"},    {Build1, "bNovo"},
+        {Open1, "bAbrir"},         {Save1, "bGravar"},
+        {Imp1, "bImprimir"},       {Bloquear1, "bBloquear"},
+        {Refazer1, "bRefazer"},    {Configure1, "bConfigurar"},
+        {Solve2, "bResolver"},     {VerificarSoluo1, "bVerificar"},
+        {GeraremExcel1, "bExcel"}, {About1, "bMalvor"},
+        {Ajuda1, "Ajuda"},         {Exit1, "bSair"}};
+    for (const auto& [action, name] : buttons) {
+        auto* button = new QToolButton(ToolBar1);
+        button->setObjectName(QLatin1String(name));
+        button->setDefaultAction(action);
+        button->setAutoRaise(true);
+        button->setFixedSize(32, 32);
+        button->setIconSize(QSize(24, 24));
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        ToolBar1->addWidget(button);
+    }
+}
+
+void TForm1::createClient() {
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("Client"));
+    auto* layout = new QHBoxLayout(client);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    Panel1 = new QFrame(client);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Panel1->setMinimumSize(1, 1);
+    Panel1->installEventFilter(this);
+    view_ = new BoardView(board_, Panel1);
+    connect(view_, &BoardView::cellClicked, this, &TForm1::StringGridDataClickCell);
+    connect(view_, &BoardView::cellRightClicked, this, &TForm1::StringGridDataRightClickCell);
+    layout->addWidget(Panel1, 1);
+
+    AdvPanel1 = new QFrame(client);
+    AdvPanel1->setObjectName(QStringLiteral("AdvPanel1"));
+    AdvPanel1->setFixedWidth(36);
+    auto* bar = new QVBoxLayout(AdvPanel1);
+    bar->setContentsMargins(2, 2, 2, 2);
+    bar->setSpacing(2);
+    NumberGroup = new QButtonGroup(this);
+    NumberGroup->setExclusive(true);
+    QFont digitFont(QStringLiteral("Arial"));
+    digitFont.setPixelSize(19);
+    digitFont.setBold(true);
+    auto addButton = [&](const char* name, int id) {
+        auto* button = new QToolButton(AdvPanel1);
+        button->setObjectName(QLatin1String(name));
+        button->setCheckable(true);
+        button->setAutoRaise(true);
+        button->setMinimumSize(32, 24);
+        button->setMaximumSize(32, 32);
+        button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+        button->setIconSize(QSize(22, 22));
+        NumberGroup->addButton(button, id);
+        bar->addWidget(button, 0, Qt::AlignHCenter);
+        return button;
+    };
+    for (int d = 1; d <= 9; ++d) {
+        QToolButton* button = addButton(qPrintable(QStringLiteral("E%1").arg(d)), d);
+        button->setText(QString::number(d));
+        button->setFont(digitFont);
+        QPalette palette = button->palette();
+        palette.setColor(QPalette::ButtonText, Qt::gray);
+        button->setPalette(palette);
+        digitButtons_[d] = button;
+    }
+    digitButtons_[0] = addButton("E0", 0);
+    digitButtons_[0]->setIcon(icon("eraser"));
+    E99 = addButton("E99", 99);
+    E99->setIcon(icon("pointer"));
+    E99->setChecked(true);
+    connect(NumberGroup, &QButtonGroup::idClicked, this, [this](int id) {
+        if (id == 99)
+            E99Click();
+        else
+            DigitClick(id);
+    });
+    CheckNum = new QCheckBox(QStringLiteral("^"), AdvPanel1);
+    CheckNum->setObjectName(QStringLiteral("CheckNum"));
+    CheckNum->setToolTip(BarraNum1->text());
+    connect(CheckNum, &QCheckBox::clicked, this, &TForm1::CheckNumClick);
+    bar->addWidget(CheckNum, 0, Qt::AlignHCenter);
+    bar->addStretch(1);
+    layout->addWidget(AdvPanel1);
+    setCentralWidget(client);
+}
+
+void TForm1::createStatusBar() {
+    StatusBarData = new QStatusBar(this);
+    StatusBarData->setObjectName(QStringLiteral("StatusBarData"));
+    const int widths[] = {60, 70, 0};
+    for (int i = 0; i < 3; ++i) {
+        auto* panel = new QLabel(StatusBarData);
+        panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        if (widths[i] > 0)
+            panel->setFixedWidth(widths[i]);
+        else
+            panel->setMinimumWidth(1);
+        StatusBarData->addWidget(panel, widths[i] > 0 ? 0 : 1);
+        panels_[i] = panel;
+    }
+    setStatusBar(StatusBarData);
+}
+
+int TForm1::readSetting(const QString& name, int defaultValue) {
+    if (Reg1.HasSetting(name)) {
+        QString text;
+        Reg1.ReadSetting(name, text);
+        bool ok = false;
+        const int value = text.toInt(&ok);
+        return ok ? value : defaultValue;
+    }
+    try {
+        Reg1.WriteSetting(name, QString::number(defaultValue));
+    } catch (const std::exception& error) {
+        if (startupError_.isEmpty())
+            startupError_ = QString::fromUtf8(error.what());
+    }
+    return defaultValue;
+}
+
+void TForm1::readSettings() {
+    const int level = readSetting(QStringLiteral("Nivel"), 2);
+    // The program never stores a level outside the four; anything else is the default.
+    DifficultyLevel = level >= 0 && level <= 3 ? level : 2;
+    const int help = readSetting(QStringLiteral("Ajuda"), 0);
+    const int numberBar = readSetting(QStringLiteral("BarraN"), 1);
+    const int height = readSetting(QStringLiteral("Altura"), 480);
+    const int width = readSetting(QStringLiteral("Largura"), 385);
+    resize(std::max(width, MinWidth), std::max(height, MinHeight));
+    Comajuda1->setChecked(help != 0);
+    BarraNum1->setChecked(numberBar == 1);
+    CheckNum->setChecked(BarraNum1->isChecked());
+}
+
+// Status bar ------------------------------------------------------------------
+
+void TForm1::setStatusPanel(int index, const QString& text) {
+    QLabel* panel = panels_.at(index);
+    panel->setText(text);
+    if (StatusBarData->isVisible())
+        StatusBarData->repaint();
+}
+
+QString TForm1::statusPanel(int index) const {
+    return panels_.at(index)->text();
+}
+
+void TForm1::setStatusText(const QString& text) {
+    StatusText = text;
+    setStatusPanel(2, StatusText);
+}
+
+void TForm1::resetStatusText() {
+    setStatusText(NoticeText);
+}
+
+// Board helpers ---------------------------------------------------------------
+
+void TForm1::UpdateCaption(const QString& name) {
+    CurrentFile = name;
+    if (name.isEmpty()) {
+        setWindowTitle(Title);
+        return;
+    }
+    // Both separators: a Windows path stays readable on Linux and the other way round.
+    const int cut = std::max(name.lastIndexOf(u'\\'), name.lastIndexOf(u'/'));
+    setWindowTitle(Title + QStringLiteral(" - ") + name.mid(cut + 1));
+}
+
+void TForm1::ResetGrid() {
+    for (int row = 0; row < 9; ++row)
+        for (int col = 0; col < 9; ++col)
+            board_.setText(col, row, QStringLiteral(" "));
+}
+
+int TForm1::CellNumber(int col, int row) const {
+    return board_.cellNumber(col, row);
+}
+
+void TForm1::setLockEnabled(bool on) {
+    Bloquear1->setEnabled(on);
+}
+
+bool TForm1::lockEnabled() const {
+    return Bloquear1->isEnabled();
+}
+
+void TForm1::LayoutBoard() {
+    const bool startUp = !laidOut_;
+    laidOut_ = true;
+    const BoardLayout l = computeBoardLayout(Panel1->width(), Panel1->height(), startUp);
+    view_->setCellSize(l.cellWidth, l.cellHeight);
+    view_->setGeometry(l.board);
+    if (l.fontPoints > 0) {
+        QFont font = view_->font();
+        font.setPointSize(l.fontPoints);
+        view_->setFont(font);
+    }
+    for (int i = 0; i < 4; ++i)
+        view_->shape(i)->setGeometry(l.shapes[i]);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Panel1 && event->type() == QEvent::Resize)
+        LayoutBoard();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// Board commands --------------------------------------------------------------
+
+void TForm1::Limpar1Click() {
+    setLockEnabled(true);
+    for (int row = 0; row < 9; ++row) {
+        for (int col = 0; col < 9; ++col) {
+            board_.setColour(col, row, Qt::black);
+            board_.setLocked(col, row, false);
+            board_.setText(col, row, QString());
+        }
+    }
+    resetStatusText();
+}
+
+void TForm1::New1Click() {
+    resetStatusText();
+    Limpar1Click();
+    ResetGrid();
+    UpdateCaption(QString());
+}
+
+void TForm1::Bloquear1Click() {
+    resetStatusText();
+    setLockEnabled(false);
+    for (int row = 0; row < 9; ++row) {
+        for (int col = 0; col < 9; ++col) {
+            if (CellNumber(col, row) > 0) {
+                board_.setColour(col, row, GivenColour);
+                board_.setLocked(col, row, true);
+            }
+        }
+    }
+    for (int row = 0; row < 9; ++row) {
+        for (int col = 0; col < 9; ++col) {
+            if (CellNumber(col, row) == 0) {
+                board_.setColour(col, row, Qt::black);
+                board_.setLocked(col, row, false);
+            }
+        }
+    }
+    PuzzleLocked = true;
+}
+
+void TForm1::Refazer1Click() {
+    resetStatusText();
+    for (int row = 0; row < 9; ++row)
+        for (int col = 0; col < 9; ++col)
+            if (!board_.locked(col, row))
+                board_.setText(col, row, QString());
+    setStatusPanel(1, QString());
+}
+
+void TForm1::Exit1Click() {
+    close();
+}
+
+// Digit entry -----------------------------------------------------------------
+
+void TForm1::DigitClick(int digit) {
+    SelectedDigit = digit == 0 ? QStringLiteral(" ") : QString::number(digit);
+}
+
+void TForm1::E99Click() {}
+
+void TForm1::StringGridDataClickCell(int col, int row) {
+    if (E99->isChecked())
+        return;
+    resetStatusText();
+    if (board_.locked(col, row))
+        return;
+    board_.setText(col, row, SelectedDigit);
+    if (BarraNum1->isChecked()) {
+        E99->setChecked(true);
+        SelectedDigit.clear();
+    }
+}
+
+void TForm1::BarraNum1Click() {
+    const bool on = BarraNum1->isChecked();
+    CheckNum->setChecked(on);
+    if (on) {
+        SelectedDigit.clear();
+        E99->setChecked(true);
+    }
+    Reg1.WriteSetting(QStringLiteral("BarraN"), on ? QStringLiteral("1") : QStringLiteral("0"));
+    CheckNum->setChecked(BarraNum1->isChecked());
+}
+
+void TForm1::CheckNumClick() {
+    const bool on = CheckNum->isChecked();
+    BarraNum1->setChecked(on);
+    Reg1.WriteSetting(QStringLiteral("BarraN"), on ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void TForm1::PopupDigitClick(int digit) {
+    board_.setText(PopupCol, PopupRow, QString::number(digit));
+}
+
+// Candidate popup -------------------------------------------------------------
+
+void TForm1::StringGridDataRightClickCell(int col, int row, const QPoint& globalPos) {
+    PopupRow = row;
+    PopupCol = col;
+    view_->setCurrentCell(col, row);
+    view_->setFocus(Qt::MouseFocusReason);
+    const bool help = Comajuda1->isChecked();
+    const bool openPopup = CellNumber(col, row) == 0 && help;
+
+    std::array<bool, 10> used{};
+    const int boxCol = 3 * (col / 3);
+    const int boxRow = 3 * (row / 3);
+    for (int i = 0; i < 9; ++i) {
+        for (const int n :
+             {CellNumber(col, i), CellNumber(i, row), CellNumber(boxCol + i % 3, boxRow + i / 3)})
+            if (n > 0 && n <= 9)
+                used[n] = true;
+    }
+    QString candidates;
+    for (QAction* entry : PopupDigits)
+        entry->setEnabled(false);
+    for (int d = 1; d <= 9; ++d) {
+        if (!used[d]) {
+            candidates += u' ' + QString::number(d);
+            PopupDigits[d - 1]->setEnabled(true);
+        }
+    }
+    StatusText = NoticeText;
+    if (help) {
+        StatusText = QString::fromUtf8("Válidos:  C: ") + QString::number(col + 1) +
+                     QStringLiteral(" - L: ") + QString::number(row + 1) + QStringLiteral(" -> ") +
+                     (CellNumber(col, row) == 0 ? candidates : QStringLiteral("Preenchido."));
+    }
+    setStatusPanel(2, StatusText);
+    if (openPopup)
+        PMenu1->popup(globalPos);
+}
+
+void TForm1::ComAjuda1Click() {
+    const bool on = Comajuda1->isChecked();
+    if (!on)
+        StatusText = NoticeText;
+    setStatusPanel(2, StatusText);
+    Reg1.WriteSetting(QStringLiteral("Ajuda"), on ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+// Difficulty window -----------------------------------------------------------
+
+void TForm1::Configurar1Click() {
+    if (!formConfig_)
+        return;
+    formConfig_->FormActivate();
+    dialogs().exec(formConfig_);
+}
+
+void TForm1::Configure1Click() {
+    if (!formConfig_)
+        return;
+    formConfig_->FormActivate();
+    dialogs().exec(formConfig_);
+}
+
+// Window events ---------------------------------------------------------------
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    event->accept();
+    Reg1.WriteSetting(QStringLiteral("Altura"), QString::number(height()));
+    Reg1.WriteSetting(QStringLiteral("Largura"), QString::number(width()));
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    const QMimeData* data = event->mimeData();
+    if (data->hasUrls()) {
+        for (const QUrl& url : data->urls()) {
+            if (url.isLocalFile()) {
+                event->acceptProposedAction();
+                return;
+            }
+        }
+    }
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    if (paths.isEmpty())
+        return;
+    event->acceptProposedAction();
+    emit filesDropped(paths);
+}
+
+} // namespace malvor

@@ -1,0 +1,154 @@
+#pragma once
+
+#include "ui/BoardModel.h"
+#include "ui/EasyReg.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QMainWindow>
+#include <QStringList>
+#include <QToolButton>
+#include <array>
+
+class QButtonGroup;
+class QDialog;
+class QFrame;
+class QLabel;
+class QMenu;
+class QStatusBar;
+class QToolBar;
+
+namespace malvor {
+
+class BoardView;
+class TFormConfig;
+
+// The main window: the board, the number bar, the menus and tool bar, the
+// status bar, and the commands that play on the board. Commands of other
+// subsystems connect to the actions' triggered signal from outside.
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    BoardModel& board() { return board_; }
+    const BoardModel& board() const { return board_; }
+    QWidget* boardView() const;
+    BoardView* StringGridData() const { return view_; }
+
+    // Shared state, read and written by the commands of every subsystem.
+    QString CurrentFile;
+    QString SelectedDigit = QStringLiteral(" ");
+    QString StatusText;
+    QString LevelCode;
+    bool PuzzleLocked = false;
+    bool SolveSucceeded = false;
+    bool PrintRequested = false;
+    bool PrintCurrent = false;
+    int PopupCol = 0;
+    int PopupRow = 0;
+    int DifficultyLevel = 2;
+    QStringList ReportLines;
+
+    // Menu items; a tool bar button shares its menu item's action.
+    QAction* New1 = nullptr;
+    QAction* Open1 = nullptr;
+    QAction* Save1 = nullptr;
+    QAction* SaveAs1 = nullptr;
+    QAction* Imp1 = nullptr;
+    QAction* Exit1 = nullptr;
+    QAction* Limpar1 = nullptr;
+    QAction* Bloquear1 = nullptr;
+    QAction* Refazer1 = nullptr;
+    QAction* BarraNum1 = nullptr;
+    QAction* Comajuda1 = nullptr;
+    QAction* Build1 = nullptr;
+    QAction* Configurar1 = nullptr;
+    QAction* Solve2 = nullptr;
+    QAction* VerificarSoluo1 = nullptr;
+    QAction* GeraremExcel1 = nullptr;
+    QAction* Ajuda1 = nullptr;
+    QAction* About1 = nullptr;
+    // The tool bar's Configurar button has a handler of its own.
+    QAction* Configure1 = nullptr;
+
+    // The board's popup menu and its entries N11..N91 (digits 1..9).
+    QMenu* PMenu1 = nullptr;
+    std::array<QAction*, 9> PopupDigits{};
+
+    // Number bar: E0 (eraser), E1..E9, E99 (pointer), and the "^" check box.
+    QToolButton* numberButton(int digit) const { return digitButtons_.at(digit); }
+    QToolButton* E99 = nullptr;
+    QCheckBox* CheckNum = nullptr;
+    QButtonGroup* NumberGroup = nullptr;
+
+    QToolBar* ToolBar1 = nullptr;
+    QStatusBar* StatusBarData = nullptr;
+    QFrame* Panel1 = nullptr;
+    QFrame* AdvPanel1 = nullptr;
+
+    // Status bar panels 0..2; the text shows at once, even inside a long command.
+    void setStatusPanel(int index, const QString& text);
+    QString statusPanel(int index) const;
+    void setStatusText(const QString& text);
+    void resetStatusText();
+
+    void UpdateCaption(const QString& name);
+    void ResetGrid();
+    int CellNumber(int col, int row) const;
+    void setLockEnabled(bool on);
+    bool lockEnabled() const;
+    void LayoutBoard();
+
+    TEasyReg& settings() { return Reg1; }
+
+    // The difficulty window that Configurar shows.
+    void setFormConfig(TFormConfig* window) { formConfig_ = window; }
+
+signals:
+    void filesDropped(const QStringList& paths);
+
+public slots:
+    void New1Click();
+    void Limpar1Click();
+    void Bloquear1Click();
+    void Refazer1Click();
+    void Exit1Click();
+    void BarraNum1Click();
+    void CheckNumClick();
+    void ComAjuda1Click();
+    void Configurar1Click();
+    void Configure1Click();
+    void DigitClick(int digit); // D0Click..D9Click
+    void E99Click();
+    void StringGridDataClickCell(int col, int row);
+    void StringGridDataRightClickCell(int col, int row, const QPoint& globalPos);
+    void PopupDigitClick(int digit); // N11Click..N91Click
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createActions();
+    void createMenus();
+    void createToolBar();
+    void createStatusBar();
+    void createClient();
+    void readSettings();
+    int readSetting(const QString& name, int defaultValue);
+
+    BoardModel board_;
+    TEasyReg Reg1;
+    BoardView* view_ = nullptr;
+    std::array<QToolButton*, 10> digitButtons_{};
+    std::array<QLabel*, 3> panels_{};
+    TFormConfig* formConfig_ = nullptr;
+    bool laidOut_ = false;
+    QString startupError_;
+};
+
+} // namespace malvor
