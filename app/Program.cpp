@@ -81,15 +81,17 @@ void Program::createFormImp() {
 
 bool Program::loadQtTranslations(QCoreApplication& app) {
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    // European Portuguese where Qt ships it, Brazilian otherwise.
-    for (const char* name : {"qtbase_pt_PT", "qt_pt_PT", "qtbase_pt_BR"}) {
+    // The Brazilian catalogue is complete; the European one, installed on top
+    // and so asked first, wins wherever it has the text.
+    bool loaded = false;
+    for (const char* name : {"qtbase_pt_BR", "qtbase_pt_PT", "qt_pt_PT"}) {
         auto translator = std::make_unique<QTranslator>(&app);
         if (translator->load(QLatin1String(name), folder)) {
             app.installTranslator(translator.release());
-            return true;
+            loaded = true;
         }
     }
-    return false;
+    return loaded;
 }
 
 } // namespace malvor

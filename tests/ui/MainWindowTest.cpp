@@ -1,65 +1,738 @@
 #include "app/Program.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "ui/BoardLayout.h"
 #include "ui/BoardView.h"
 #include "ui/Constants.h"
 #include "ui/SuConfig.h"
 #include "ui/SuMain.h"
 
-#include <QAction>
-#include <QDialog>
+#include <QButtonGroup>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
-#include <QToolButton>
 #include <gtest/gtest.h>
+#include <optional>
 
 using malvor::Program;
 using malvor::TForm1;
 
 namespace {
 
-// Each test starts with an empty settings store of its own.
+const QColor Blue(0, 0, 255);
+const QColor Band(0xC0, 0xDC, 0xC0);
+const QString ErrorText = QString::fromUtf8("Erro: Valor não criado");
+
+// Each test has a settings store of its own, seeded before the program starts.
 class MainWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(store.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, store.path());
+        useStore(store.path());
+    }
+    void TearDown() override { program.reset(); }
+
+    static void useStore(const QString& folder) {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
+    }
+    // A store whose file cannot be written: a folder stands where the file goes.
+    void useBrokenStore() {
+        ASSERT_TRUE(QDir(broken.path()).mkpath(QStringLiteral("Malvor/Malvor Sudoku.conf")));
+        useStore(broken.path());
     }
 
-    QString stored(const QString& name) const {
+    static QString stored(const QString& name) {
         QSettings settings(QStringLiteral("Malvor"), QStringLiteral("Malvor Sudoku"));
         return settings.value(QStringLiteral("1.0/") + name).toString();
     }
+    static void store_(const QString& name, const QString& value) {
+        QSettings settings(QStringLiteral("Malvor"), QStringLiteral("Malvor Sudoku"));
+        settings.setValue(QStringLiteral("1.0/") + name, value);
+    }
+
+    TForm1& start() {
+        program.emplace(QStringList());
+        form().show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form()));
+        return form();
+    }
+    TForm1& form() { return program->form1(); }
+    malvor::BoardView* view() { return form().StringGridData(); }
+
+    void click(int col, int row) {
+        QTest::mouseClick(view(), Qt::LeftButton, {}, view()->cellRect(col, row).center());
+    }
+    void rightClick(int col, int row) {
+        QTest::mousePress(view(), Qt::RightButton, {}, view()->cellRect(col, row).center());
+    }
+    void arm(int digit) { // 0: eraser
+        QTest::mouseClick(form().numberButton(digit), Qt::LeftButton);
+    }
+    void closePopup() { form().PMenu1->hide(); }
+    QString text(int col, int row) { return form().board().text(col, row); }
+    void put(int col, int row, int digit) {
+        form().board().setText(col, row, QString::number(digit));
+    }
 
     QTemporaryDir store;
+    QTemporaryDir broken;
     malvor::test::ScriptedDialogs seam;
+    std::optional<Program> program;
 };
 
 } // namespace
 
+// Start-up ---------------------------------------------------------------------
+
 TEST_F(MainWindow, FirstStartCreatesTheWindowsInOrderAndStoresTheDefaults) {
-    Program program({});
-    TForm1& form = program.form1();
-    EXPECT_EQ(form.objectName(), "Form1");
-    EXPECT_EQ(form.windowTitle(), "Malvor |SU|DO|KU|");
-    EXPECT_EQ(form.size(), QSize(460, 524));
-    EXPECT_EQ(program.aboutBox()->objectName(), "AboutBox");
-    EXPECT_EQ(program.formConfig()->objectName(), "FormConfig");
-    EXPECT_EQ(program.frmXLs()->objectName(), "frmXLs");
-    EXPECT_EQ(program.fv()->objectName(), "FV");
-    EXPECT_EQ(program.fAjuda()->objectName(), "FAjuda");
-    EXPECT_EQ(program.formImp()->objectName(), "FormImp");
-    EXPECT_EQ(stored("Nivel"), "2");
-    EXPECT_EQ(stored("Ajuda"), "0");
-    EXPECT_EQ(stored("BarraN"), "1");
-    EXPECT_EQ(stored("Altura"), "480");
-    EXPECT_EQ(stored("Largura"), "385");
-    EXPECT_TRUE(form.BarraNum1->isChecked());
-    EXPECT_TRUE(form.CheckNum->isChecked());
-    EXPECT_FALSE(form.Comajuda1->isChecked());
-    EXPECT_EQ(form.DifficultyLevel, 2);
-    EXPECT_EQ(form.statusPanel(2), malvor::NoticeText);
+    TForm1& f = start();
+    EXPECT_EQ(f.objectName(), "Form1");
+    EXPECT_EQ(f.windowTitle(), "Malvor |SU|DO|KU|");
+    EXPECT_EQ(f.size(), QSize(460, 524));
+    EXPECT_EQ(f.minimumSize(), QSize(460, 524));
+    const std::pair<QDialog*, const char*> windows[] = {
+        {program->aboutBox(), "AboutBox"}, {program->formConfig(), "FormConfig"},
+        {program->frmXLs(), "frmXLs"},     {program->fv(), "FV"},
+        {program->fAjuda(), "FAjuda"},     {program->formImp(), "FormImp"}};
+    for (const auto& [window, name] : windows) {
+        ASSERT_NE(window, nullptr) << name;
+        EXPECT_EQ(window->objectName(), name);
+        EXPECT_FALSE(window->isVisible()) << name;
+    }
+    const std::pair<const char*, const char*> defaults[] = {
+        {"Nivel", "2"}, {"Ajuda", "0"}, {"BarraN", "1"}, {"Altura", "480"}, {"Largura", "385"}};
+    for (const auto& [name, value] : defaults)
+        EXPECT_EQ(stored(name), value) << name;
+    EXPECT_TRUE(f.BarraNum1->isChecked());
+    EXPECT_TRUE(f.CheckNum->isChecked());
+    EXPECT_FALSE(f.Comajuda1->isChecked());
+    EXPECT_EQ(f.DifficultyLevel, 2);
+    EXPECT_EQ(f.SelectedDigit, " ");
+    EXPECT_TRUE(f.lockEnabled());
+    EXPECT_FALSE(f.PuzzleLocked);
+    EXPECT_EQ(f.StatusText, malvor::NoticeText);
+    EXPECT_EQ(f.statusPanel(2), malvor::NoticeText);
     EXPECT_TRUE(seam.messages.empty());
+}
+
+TEST_F(MainWindow, StartsWithAnEmptyBandedBoardThatIgnoresClicks) {
+    TForm1& f = start();
+    for (int row = 0; row < 9; ++row) {
+        for (int col = 0; col < 9; ++col) {
+            EXPECT_EQ(text(col, row), " ");
+            EXPECT_EQ(f.CellNumber(col, row), 0);
+            EXPECT_FALSE(f.board().locked(col, row));
+            const bool banded = (col / 3 + row / 3) % 2 == 0;
+            EXPECT_EQ(view()->cellBackground(col, row) == Band, banded) << col << "," << row;
+        }
+    }
+    EXPECT_TRUE(f.E99->isChecked());
+    f.setStatusPanel(2, QStringLiteral("antes"));
+    click(4, 4);
+    EXPECT_EQ(text(4, 4), " ");
+    EXPECT_EQ(f.statusPanel(2), "antes");
+}
+
+TEST_F(MainWindow, StoredValuesAreReadAsWholeNumbersWithDefaultsForAnythingElse) {
+    store_("Nivel", "abc");
+    store_("Ajuda", "5");
+    store_("BarraN", "5");
+    store_("Altura", "700");
+    store_("Largura", "800");
+    TForm1& f = start();
+    EXPECT_EQ(f.DifficultyLevel, 2);
+    EXPECT_EQ(stored("Nivel"), "abc"); // left alone until the level is chosen again
+    EXPECT_TRUE(f.Comajuda1->isChecked());
+    EXPECT_FALSE(f.BarraNum1->isChecked());
+    EXPECT_FALSE(f.CheckNum->isChecked());
+    EXPECT_EQ(f.size(), QSize(800, 700));
+    EXPECT_EQ(program->formConfig()->itemIndex(), 2);
+}
+
+TEST_F(MainWindow, StoredLevelIsSelectedInTheDifficultyWindow) {
+    store_("Nivel", "0");
+    start();
+    EXPECT_EQ(form().DifficultyLevel, 0);
+    EXPECT_EQ(program->formConfig()->itemIndex(), 0);
+}
+
+TEST_F(MainWindow, ClosingWritesTheWindowSize) {
+    TForm1& f = start();
+    f.resize(800, 700);
+    EXPECT_TRUE(f.close());
+    EXPECT_EQ(stored("Altura"), "700");
+    EXPECT_EQ(stored("Largura"), "800");
+}
+
+TEST_F(MainWindow, ExitClosesTheWindow) {
+    TForm1& f = start();
+    f.Exit1->trigger();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(stored("Altura"), "524");
+}
+
+TEST_F(MainWindow, CaptionShowsTheFileNameWithoutItsFolder) {
+    TForm1& f = start();
+    const std::pair<const char*, const char*> cases[] = {
+        {"C:\\Jogos\\a.sku", "Malvor |SU|DO|KU| - a.sku"},
+        {"a.sku", "Malvor |SU|DO|KU| - a.sku"},
+        {"/home/ana/jogos/b.sku", "Malvor |SU|DO|KU| - b.sku"},
+        {"", "Malvor |SU|DO|KU|"}};
+    for (const auto& [name, caption] : cases) {
+        f.UpdateCaption(QString::fromUtf8(name));
+        EXPECT_EQ(f.windowTitle(), caption);
+        EXPECT_EQ(f.CurrentFile, name);
+    }
+}
+
+TEST_F(MainWindow, BoardFollowsThePanelAfterEveryResize) {
+    TForm1& f = start();
+    for (const QSize size : {QSize(700, 600), QSize(900, 900), QSize(460, 524)}) {
+        f.resize(size);
+        QApplication::processEvents();
+        const auto l = malvor::computeBoardLayout(f.Panel1->width(), f.Panel1->height(), false);
+        EXPECT_EQ(view()->geometry(), l.board);
+        EXPECT_EQ(view()->colWidth(), l.cellWidth);
+        EXPECT_EQ(view()->rowHeight(), l.cellHeight);
+        EXPECT_EQ(view()->font().pointSize(), l.fontPoints);
+        EXPECT_EQ(view()->font().family(), "Comic Sans MS");
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(view()->shape(i)->geometry(), l.shapes[i]);
+            EXPECT_EQ(view()->shape(i)->objectName(), QStringLiteral("Shape%1").arg(i + 1));
+        }
+    }
+}
+
+// Commands, menus and tool bar --------------------------------------------------
+
+TEST_F(MainWindow, MenusHoldEveryCommandWithItsCaptionShortcutAndSeparators) {
+    TForm1& f = start();
+    struct Item {
+        const char* caption;
+        const char* shortcut; // nullptr: a separator
+    };
+    const std::pair<const char*, std::vector<Item>> menus[] = {
+        {"Ficheiro",
+         {{"Novo", "Ctrl+N"},
+          {"Abrir", "Ctrl+A"},
+          {"Gravar", "Ctrl+G"},
+          {"Gravar Como", ""},
+          {"Imprimir", "Ctrl+P"},
+          {"", nullptr},
+          {"Sair", "Ctrl+X"}}},
+        {"Editar",
+         {{"Limpar", "Ctrl+L"},
+          {"Bloquear", "Ctrl+B"},
+          {"Refazer", "Ctrl+R"},
+          {"", nullptr},
+          {"\"^\" Activado", ""},
+          {"", nullptr},
+          {"Com ajuda", ""}}},
+        {"Puzzle",
+         {{"Gerar Novo", "F2"},
+          {"Configurar", "F3"},
+          {"", nullptr},
+          {"Resolver", "F5"},
+          {"Verificar Solução", "F9"},
+          {"", nullptr},
+          {"Gerar em Excel", "F10"}}},
+        {"Ajuda", {{"Ajuda", ""}, {"Sobre", ""}}}};
+    const QList<QAction*> top = f.menuBar()->actions();
+    ASSERT_EQ(top.size(), 4);
+    for (int m = 0; m < 4; ++m) {
+        EXPECT_EQ(top[m]->text(), menus[m].first);
+        const QList<QAction*> items = top[m]->menu()->actions();
+        ASSERT_EQ(items.size(), int(menus[m].second.size())) << menus[m].first;
+        for (int i = 0; i < items.size(); ++i) {
+            const Item& want = menus[m].second[i];
+            EXPECT_EQ(items[i]->isSeparator(), want.shortcut == nullptr);
+            if (!want.shortcut)
+                continue;
+            EXPECT_EQ(items[i]->text(), QString::fromUtf8(want.caption));
+            EXPECT_EQ(items[i]->shortcut().toString(), want.shortcut) << want.caption;
+        }
+    }
+}
+
+TEST_F(MainWindow, ToolBarHasFourteenFlatButtonsInOrderWithTheirTooltips) {
+    TForm1& f = start();
+    const std::pair<const char*, const char*> buttons[] = {
+        {"SpeedButton1", "Novo / Limpar"},
+        {"bNovo", "Gerar um puzzle novo"},
+        {"bAbrir", "Abrir um puzzle gravado"},
+        {"bGravar", "Gravar o puzzle actual"},
+        {"bImprimir", "Imprimir o puzzle actual ou vários puzzles"},
+        {"bBloquear", "Bloquear os números do puzzle"},
+        {"bRefazer", "Reiniciar o puzzle actual"},
+        {"bConfigurar", "Configurar nível de dificuldade"},
+        {"bResolver", "Resolver o puzzle"},
+        {"bVerificar", "Verificar a solução "},
+        {"bExcel", "Gerar puzzles em Excel"},
+        {"bMalvor", "Informação de Copyright"},
+        {"Ajuda", "Regras e comandos do programa"},
+        {"bSair", "Fechar o programa e sair"}};
+    const QList<QToolButton*> found =
+        f.ToolBar1->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly);
+    QList<QToolButton*> shown;
+    for (QToolButton* b : found)
+        if (!b->objectName().isEmpty() && b->objectName() != "qt_toolbar_ext_button")
+            shown << b;
+    std::sort(shown.begin(), shown.end(),
+              [](QToolButton* a, QToolButton* b) { return a->x() < b->x(); });
+    ASSERT_EQ(shown.size(), 14);
+    for (int i = 0; i < 14; ++i) {
+        EXPECT_EQ(shown[i]->objectName(), buttons[i].first);
+        EXPECT_EQ(shown[i]->toolTip(), QString::fromUtf8(buttons[i].second));
+        EXPECT_EQ(shown[i]->size(), QSize(32, 32));
+        EXPECT_TRUE(shown[i]->autoRaise());
+        EXPECT_FALSE(shown[i]->icon().isNull()) << buttons[i].first;
+        EXPECT_TRUE(shown[i]->isVisible()) << buttons[i].first; // all fit at the minimum width
+    }
+    // The Lock button shows a picture of its own while disabled.
+    const QIcon lock = f.Bloquear1->icon();
+    EXPECT_NE(lock.pixmap(24, QIcon::Normal).toImage(), lock.pixmap(24, QIcon::Disabled).toImage());
+}
+
+TEST_F(MainWindow, StatusBarHasThreePanels) {
+    TForm1& f = start();
+    const QList<QLabel*> panels =
+        f.StatusBarData->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_GE(panels.size(), 3);
+    EXPECT_EQ(panels[0]->width(), 60);
+    EXPECT_EQ(panels[1]->width(), 70);
+    EXPECT_GT(panels[2]->width(), 200);
+    f.setStatusPanel(0, QStringLiteral("A gerar..."));
+    EXPECT_EQ(panels[0]->text(), "A gerar...");
+    f.setStatusText(QStringLiteral("x"));
+    EXPECT_EQ(f.StatusText, "x");
+    f.resetStatusText();
+    EXPECT_EQ(f.statusPanel(2), malvor::NoticeText);
+}
+
+// Digit entry -------------------------------------------------------------------
+
+TEST_F(MainWindow, ArmedDigitStaysArmedWithoutTheCaretOption) {
+    TForm1& f = start();
+    f.BarraNum1->trigger(); // off
+    ASSERT_FALSE(f.BarraNum1->isChecked());
+    arm(5);
+    EXPECT_EQ(f.SelectedDigit, "5");
+    f.setStatusPanel(2, QStringLiteral("antes"));
+    click(0, 0);
+    click(1, 0);
+    click(8, 8);
+    EXPECT_EQ(text(0, 0), "5");
+    EXPECT_EQ(text(1, 0), "5");
+    EXPECT_EQ(text(8, 8), "5");
+    EXPECT_EQ(f.statusPanel(2), malvor::NoticeText);
+    arm(7);
+    click(1, 0); // replaces without a question
+    EXPECT_EQ(text(1, 0), "7");
+    arm(0);
+    EXPECT_EQ(f.SelectedDigit, " ");
+    click(0, 0);
+    EXPECT_EQ(f.CellNumber(0, 0), 0);
+    EXPECT_TRUE(seam.messages.empty());
+}
+
+TEST_F(MainWindow, CaretOptionReleasesTheDigitAfterOnePlacement) {
+    TForm1& f = start();
+    ASSERT_TRUE(f.BarraNum1->isChecked());
+    arm(5);
+    EXPECT_TRUE(f.numberButton(5)->isChecked());
+    click(2, 2);
+    EXPECT_EQ(text(2, 2), "5");
+    EXPECT_TRUE(f.E99->isChecked());
+    EXPECT_EQ(f.SelectedDigit, "");
+    click(3, 3);
+    EXPECT_EQ(text(3, 3), " ");
+    // The pointer button keeps the empty selection.
+    QTest::mouseClick(f.E99, Qt::LeftButton);
+    EXPECT_EQ(f.SelectedDigit, "");
+}
+
+TEST_F(MainWindow, LockedCellsKeepTheirDigitAndTheArmedDigit) {
+    for (const bool caret : {true, false}) {
+        SCOPED_TRACE(caret);
+        TForm1& f = start();
+        if (f.BarraNum1->isChecked() != caret)
+            f.BarraNum1->trigger();
+        put(4, 4, 2);
+        f.Bloquear1Click();
+        arm(7);
+        f.setStatusPanel(2, QStringLiteral("antes"));
+        click(4, 4);
+        EXPECT_EQ(text(4, 4), "2");
+        EXPECT_EQ(f.board().colour(4, 4), Blue);
+        EXPECT_EQ(f.SelectedDigit, "7");
+        EXPECT_TRUE(f.numberButton(7)->isChecked());
+        EXPECT_EQ(f.statusPanel(2), malvor::NoticeText);
+        program.reset();
+    }
+}
+
+TEST_F(MainWindow, CaretFromTheMenuDisarmsButFromTheCheckBoxDoesNot) {
+    TForm1& f = start();
+    f.BarraNum1->trigger(); // off
+    EXPECT_EQ(stored("BarraN"), "0");
+    EXPECT_FALSE(f.CheckNum->isChecked());
+
+    arm(3);
+    f.BarraNum1->trigger(); // on from the menu
+    EXPECT_TRUE(f.CheckNum->isChecked());
+    EXPECT_EQ(stored("BarraN"), "1");
+    EXPECT_EQ(f.SelectedDigit, "");
+    EXPECT_TRUE(f.E99->isChecked());
+
+    QTest::mouseClick(f.CheckNum, Qt::LeftButton); // off from the box
+    EXPECT_FALSE(f.BarraNum1->isChecked());
+    EXPECT_EQ(stored("BarraN"), "0");
+    arm(3);
+    QTest::mouseClick(f.CheckNum, Qt::LeftButton); // on from the box
+    EXPECT_TRUE(f.BarraNum1->isChecked());
+    EXPECT_EQ(stored("BarraN"), "1");
+    EXPECT_EQ(f.SelectedDigit, "3");
+    EXPECT_TRUE(f.numberButton(3)->isChecked());
+}
+
+// Candidate popup ---------------------------------------------------------------
+
+TEST_F(MainWindow, PopupOffersTheDigitsStillAllowedInTheCell) {
+    store_("Ajuda", "1");
+    TForm1& f = start();
+    rightClick(0, 0);
+    EXPECT_TRUE(f.PMenu1->isVisible());
+    for (QAction* entry : f.PopupDigits)
+        EXPECT_TRUE(entry->isEnabled());
+    EXPECT_EQ(f.statusPanel(2), QString::fromUtf8("Válidos:  C: 1 - L: 1 ->  1 2 3 4 5 6 7 8 9"));
+    EXPECT_EQ(view()->currentCol(), 0);
+    closePopup();
+
+    // Same box, column, row; locked or not; a rule-breaking pair counts once.
+    put(1, 1, 4);
+    put(0, 7, 2);
+    put(6, 3, 9);
+    put(8, 3, 9);
+    f.Bloquear1Click();
+    rightClick(5, 3);
+    EXPECT_TRUE(f.PMenu1->isVisible());
+    EXPECT_EQ(f.statusPanel(2), QString::fromUtf8("Válidos:  C: 6 - L: 4 ->  1 2 3 4 5 6 7 8"));
+    EXPECT_FALSE(f.PopupDigits[8]->isEnabled());
+    closePopup();
+    rightClick(0, 0);
+    EXPECT_EQ(f.statusPanel(2), QString::fromUtf8("Válidos:  C: 1 - L: 1 ->  1 3 5 6 7 8 9"));
+    EXPECT_FALSE(f.PopupDigits[3]->isEnabled());
+    EXPECT_FALSE(f.PopupDigits[1]->isEnabled());
+    // The chosen entry writes into the cell clicked last, locked or not.
+    f.PopupDigits[6]->trigger();
+    closePopup();
+    EXPECT_EQ(text(0, 0), "7");
+    EXPECT_EQ(f.PopupCol, 0);
+    EXPECT_EQ(f.PopupRow, 0);
+}
+
+TEST_F(MainWindow, PopupStaysShutOnAFilledCellOrWithoutHelp) {
+    store_("Ajuda", "1");
+    TForm1& f = start();
+    put(3, 5, 8);
+    rightClick(3, 5);
+    EXPECT_FALSE(f.PMenu1->isVisible());
+    EXPECT_EQ(f.statusPanel(2), QString::fromUtf8("Válidos:  C: 4 - L: 6 -> Preenchido."));
+    EXPECT_EQ(f.PopupCol, 3);
+    EXPECT_EQ(f.PopupRow, 5);
+
+    f.Comajuda1->trigger(); // off
+    EXPECT_EQ(stored("Ajuda"), "0");
+    EXPECT_EQ(f.statusPanel(2), malvor::NoticeText);
+    f.setStatusPanel(2, QStringLiteral("antes"));
+    rightClick(0, 0);
+    EXPECT_FALSE(f.PMenu1->isVisible());
+    EXPECT_EQ(f.statusPanel(2), malvor::NoticeText);
+}
+
+TEST_F(MainWindow, PopupWithNoDigitLeftGreysEveryEntry) {
+    store_("Ajuda", "1");
+    TForm1& f = start();
+    // Row 0 holds 1..4, column 0 holds 5..8, the box holds 9.
+    for (int d = 1; d <= 4; ++d)
+        put(d + 3, 0, d);
+    for (int d = 5; d <= 8; ++d)
+        put(0, d - 4 + 3, d);
+    put(2, 2, 9);
+    rightClick(0, 0);
+    EXPECT_TRUE(f.PMenu1->isVisible());
+    for (QAction* entry : f.PopupDigits)
+        EXPECT_FALSE(entry->isEnabled());
+    EXPECT_TRUE(f.statusPanel(2).endsWith(" -> ")) << f.statusPanel(2).toStdString();
+    closePopup();
+}
+
+TEST_F(MainWindow, SwitchingHelpOnShowsTheCurrentStatusText) {
+    TForm1& f = start();
+    f.StatusText = QStringLiteral("guardado");
+    f.Comajuda1->trigger();
+    EXPECT_EQ(stored("Ajuda"), "1");
+    EXPECT_EQ(f.statusPanel(2), "guardado");
+}
+
+// Board commands ----------------------------------------------------------------
+
+TEST_F(MainWindow, LockTurnsEveryDigitIntoAGiven) {
+    TForm1& f = start();
+    f.BarraNum1->trigger(); // off
+    arm(5);
+    click(0, 0);
+    arm(8);
+    click(4, 6);
+    f.Bloquear1->trigger();
+    EXPECT_FALSE(f.lockEnabled());
+    EXPECT_TRUE(f.PuzzleLocked);
+    for (const auto& [col, row] : {std::pair{0, 0}, std::pair{4, 6}}) {
+        EXPECT_TRUE(f.board().locked(col, row));
+        EXPECT_EQ(f.board().colour(col, row), Blue);
+    }
+    EXPECT_FALSE(f.board().locked(1, 1));
+    EXPECT_EQ(f.board().colour(1, 1), QColor(Qt::black));
+    arm(3);
+    click(0, 0);
+    EXPECT_EQ(text(0, 0), "5");
+    // Disabled, the command cannot be chosen.
+    f.Bloquear1->trigger();
+    EXPECT_FALSE(f.lockEnabled());
+}
+
+TEST_F(MainWindow, LockOnAnEmptyBoardLocksNothingButCounts) {
+    TForm1& f = start();
+    f.Bloquear1->trigger();
+    EXPECT_TRUE(f.PuzzleLocked);
+    EXPECT_FALSE(f.lockEnabled());
+    for (int i = 0; i < 81; ++i)
+        EXPECT_FALSE(f.board().locked(i % 9, i / 9));
+}
+
+TEST_F(MainWindow, RestartTakesAwayOnlyThePlayersDigits) {
+    TForm1& f = start();
+    put(0, 0, 1);
+    put(8, 8, 9);
+    f.Bloquear1->trigger();
+    f.BarraNum1->trigger(); // off
+    arm(4);
+    click(1, 0);
+    click(2, 5);
+    f.setStatusPanel(1, QStringLiteral("Resolvido"));
+    f.setStatusPanel(2, QStringLiteral("antes"));
+    f.Refazer1->trigger();
+    EXPECT_EQ(text(0, 0), "1");
+    EXPECT_EQ(text(8, 8), "9");
+    EXPECT_EQ(f.board().colour(8, 8), Blue);
+    EXPECT_EQ(f.CellNumber(1, 0), 0);
+    EXPECT_EQ(f.CellNumber(2, 5), 0);
+    EXPECT_EQ(f.statusPanel(1), "");
+    EXPECT_EQ(f.statusPanel(2), malvor::NoticeText);
+    EXPECT_FALSE(f.lockEnabled());
+    EXPECT_TRUE(f.PuzzleLocked);
+}
+
+TEST_F(MainWindow, ClearKeepsTheFileButNewForgetsIt) {
+    TForm1& f = start();
+    f.setLockEnabled(false);
+    put(0, 0, 1);
+    f.Bloquear1Click();
+    f.UpdateCaption(QStringLiteral("/tmp/jogo.sku"));
+    f.Limpar1->trigger();
+    EXPECT_TRUE(f.lockEnabled());
+    EXPECT_EQ(text(0, 0), "");
+    EXPECT_FALSE(f.board().locked(0, 0));
+    EXPECT_EQ(f.board().colour(0, 0), QColor(Qt::black));
+    EXPECT_EQ(f.CurrentFile, "/tmp/jogo.sku");
+    EXPECT_EQ(f.windowTitle(), "Malvor |SU|DO|KU| - jogo.sku");
+    EXPECT_TRUE(f.PuzzleLocked);
+
+    put(0, 0, 1);
+    f.Bloquear1Click();
+    f.setStatusPanel(2, QStringLiteral("antes"));
+    f.New1->trigger();
+    for (int i = 0; i < 81; ++i) {
+        EXPECT_EQ(text(i % 9, i / 9), " ");
+        EXPECT_FALSE(f.board().locked(i % 9, i / 9));
+    }
+    EXPECT_TRUE(f.lockEnabled());
+    EXPECT_EQ(f.CurrentFile, "");
+    EXPECT_EQ(f.windowTitle(), "Malvor |SU|DO|KU|");
+    EXPECT_EQ(f.statusPanel(2), malvor::NoticeText);
+}
+
+TEST_F(MainWindow, LockAfterAnOpenedPuzzleLocksTheTypedDigitsToo) {
+    TForm1& f = start();
+    // As a file leaves it: givens locked, Lock enabled again.
+    put(0, 0, 6);
+    f.Bloquear1Click();
+    f.setLockEnabled(true);
+    f.BarraNum1->trigger();
+    arm(2);
+    click(5, 5);
+    f.Bloquear1->trigger();
+    EXPECT_TRUE(f.board().locked(0, 0));
+    EXPECT_TRUE(f.board().locked(5, 5));
+    EXPECT_EQ(f.board().colour(5, 5), Blue);
+}
+
+// Difficulty window -------------------------------------------------------------
+
+TEST_F(MainWindow, ClosingTheDifficultyWindowStoresAndPassesOnTheLevel) {
+    TForm1& f = start();
+    auto* label = new QLabel(program->frmXLs());
+    label->setObjectName(QStringLiteral("Label1"));
+    malvor::TFormConfig* config = program->formConfig();
+    EXPECT_EQ(config->windowTitle(), QString::fromUtf8("Configuração"));
+    EXPECT_EQ(config->RNivel->title(), QString::fromUtf8("Nível de Dificuldade"));
+
+    const char* labels[] = {"muito fácil", "fácil", "médio", "difícil"};
+    const char* codes[] = {"MF", "F", "M", "D"};
+    for (int level : {3, 0, 1, 2}) {
+        seam.windows.push_back([level](QDialog* d) {
+            auto* window = static_cast<malvor::TFormConfig*>(d);
+            QTest::mouseClick(window->RNivelItems->button(level), Qt::LeftButton);
+            QTest::mouseClick(window->fsBitBtn1, Qt::LeftButton);
+            return d->result();
+        });
+        f.Configurar1->trigger();
+        EXPECT_EQ(seam.shownWindows.back(), config);
+        EXPECT_EQ(stored("Nivel"), QString::number(level));
+        EXPECT_EQ(f.DifficultyLevel, level);
+        EXPECT_EQ(f.LevelCode, codes[level]);
+        EXPECT_EQ(label->text(), QString::fromUtf8(labels[level]));
+    }
+}
+
+TEST_F(MainWindow, DifficultyWindowShowsTheCurrentLevelAndStoresItEvenUnchanged) {
+    TForm1& f = start();
+    f.DifficultyLevel = 1; // as an export leaves it
+    store_("Nivel", "x");
+    int shown = -1;
+    seam.windows.push_back([&shown](QDialog* d) {
+        auto* window = static_cast<malvor::TFormConfig*>(d);
+        shown = window->itemIndex();
+        window->fsBitBtn1->click();
+        return d->result();
+    });
+    // The tool bar button has its own handler and does the same.
+    QTest::mouseClick(f.ToolBar1->findChild<QToolButton*>("bConfigurar"), Qt::LeftButton);
+    ASSERT_EQ(seam.shownWindows.size(), 1u);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(stored("Nivel"), "1");
+    EXPECT_EQ(f.LevelCode, "F");
+}
+
+// A store that cannot be written ------------------------------------------------
+
+TEST(EasyReg, KeyPathAndValues) {
+    QTemporaryDir folder;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
+    malvor::TEasyReg reg;
+    reg.CompanyName = QStringLiteral("Malvor");
+    reg.ProgramName = QStringLiteral("Malvor Sudoku");
+    reg.ProgramVersion = QStringLiteral("1.0");
+    EXPECT_EQ(reg.SettingsKeyPath(), "Software\\Malvor\\Malvor Sudoku\\1.0\\");
+    EXPECT_FALSE(reg.HasSetting(QStringLiteral("Nivel")));
+    EXPECT_FALSE(reg.HasSetting(QString()));
+    QString text = QStringLiteral("antes");
+    reg.ReadSetting(QStringLiteral("Nivel"), text);
+    EXPECT_EQ(text, "");
+    reg.WriteSetting(QStringLiteral("Nivel"), QStringLiteral("3"));
+    EXPECT_TRUE(reg.HasSetting(QStringLiteral("Nivel")));
+    reg.ReadSetting(QStringLiteral("Nivel"), text);
+    EXPECT_EQ(text, "3");
+    QSettings check(QStringLiteral("Malvor"), QStringLiteral("Malvor Sudoku"));
+    EXPECT_EQ(check.value(QStringLiteral("1.0/Nivel")).toString(), "3");
+}
+
+TEST_F(MainWindow, FailedWriteIsReportedWithItsText) {
+    useBrokenStore();
+    malvor::TEasyReg reg;
+    reg.CompanyName = QStringLiteral("Malvor");
+    reg.ProgramName = QStringLiteral("Malvor Sudoku");
+    reg.ProgramVersion = QStringLiteral("1.0");
+    try {
+        reg.WriteSetting(QStringLiteral("Ajuda"), QStringLiteral("1"));
+        FAIL() << "the write was reported as done";
+    } catch (const malvor::TEasyRegException& error) {
+        EXPECT_EQ(QString::fromUtf8(error.what()), ErrorText);
+    }
+}
+
+TEST_F(MainWindow, StartsWithDefaultsWhenTheStoreCannotBeWritten) {
+    useBrokenStore();
+    TForm1& f = start();
+    ASSERT_EQ(seam.messages.size(), 1u);
+    EXPECT_EQ(seam.messages[0].text, ErrorText);
+    EXPECT_EQ(f.DifficultyLevel, 2);
+    EXPECT_TRUE(f.BarraNum1->isChecked());
+    EXPECT_EQ(f.size(), QSize(460, 524));
+    EXPECT_EQ(f.statusPanel(2), malvor::NoticeText);
+    EXPECT_EQ(text(0, 0), " ");
+}
+
+TEST_F(MainWindow, FailedWriteKeepsWhatWasDoneBeforeIt) {
+    TForm1& f = start();
+    useBrokenStore();
+    // The check box's click reaches the handler through the event loop.
+    QTest::mouseClick(f.CheckNum, Qt::LeftButton);
+    ASSERT_EQ(seam.messages.size(), 1u);
+    EXPECT_EQ(seam.messages[0].text, ErrorText);
+    EXPECT_EQ(seam.messages[0].kind, malvor::MessageKind::Critical);
+    EXPECT_FALSE(f.BarraNum1->isChecked());
+
+    // The difficulty window closes and the old level stays in force.
+    f.LevelCode = QStringLiteral("M");
+    seam.windows.push_back([](QDialog* d) {
+        auto* window = static_cast<malvor::TFormConfig*>(d);
+        QTest::mouseClick(window->RNivelItems->button(3), Qt::LeftButton);
+        QTest::mouseClick(window->fsBitBtn1, Qt::LeftButton);
+        return d->result();
+    });
+    QTest::keyClick(&f, Qt::Key_F3);
+    ASSERT_EQ(seam.shownWindows.size(), 1u);
+    ASSERT_EQ(seam.messages.size(), 2u);
+    EXPECT_EQ(seam.messages[1].text, ErrorText);
+    EXPECT_EQ(f.DifficultyLevel, 2);
+    EXPECT_EQ(f.LevelCode, "M");
+    EXPECT_FALSE(program->formConfig()->isVisible());
+}
+
+// Drops and translations --------------------------------------------------------
+
+TEST_F(MainWindow, DroppedLocalFilesAreHandedOn) {
+    TForm1& f = start();
+    QStringList dropped;
+    QObject::connect(&f, &TForm1::filesDropped, [&](const QStringList& p) { dropped = p; });
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a.sku")),
+                  QUrl(QStringLiteral("https://www.malvor.example/b.sku")),
+                  QUrl::fromLocalFile(QStringLiteral("/tmp/c.sku"))});
+    const QPoint over = view()->mapTo(&f, view()->rect().center());
+    QDragEnterEvent enter(over, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&f, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(over), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&f, &drop);
+    EXPECT_EQ(dropped, QStringList({"/tmp/a.sku", "/tmp/c.sku"}));
+}
+
+TEST(Translations, QtsOwnButtonsSpeakPortuguese) {
+    ASSERT_TRUE(Program::loadQtTranslations(*QCoreApplication::instance()));
+    QMessageBox box(QMessageBox::Question, QStringLiteral("t"), QStringLiteral("?"),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    EXPECT_EQ(box.button(QMessageBox::Yes)->text().remove(u'&'), "Sim");
+    EXPECT_EQ(box.button(QMessageBox::No)->text().remove(u'&'), QString::fromUtf8("Não"));
 }
