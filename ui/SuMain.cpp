@@ -149,6 +149,8 @@ void TForm1::createActions() {
     Configure1 = makeAction(this, "Configure1", QStringLiteral("Configurar"));
     Configure1->setToolTip(Configurar1->toolTip());
     Configure1->setIcon(Configurar1->icon());
+    // One command, two handlers: the button follows the menu item's state.
+    connect(Configurar1, &QAction::enabledChanged, Configure1, &QAction::setEnabled);
     Solve2 = makeAction(this, "Solve2", QStringLiteral("Resolver"), Qt::Key_F5);
     Solve2->setToolTip(QStringLiteral("Resolver o puzzle"));
     Solve2->setIcon(icon("solve"));

@@ -160,10 +160,15 @@ TEST_F(MainWindow, StoredValuesAreReadAsWholeNumbersWithDefaultsForAnythingElse)
 }
 
 TEST_F(MainWindow, StoredLevelIsSelectedInTheDifficultyWindow) {
-    store_("Nivel", "0");
-    start();
-    EXPECT_EQ(form().DifficultyLevel, 0);
-    EXPECT_EQ(program->formConfig()->itemIndex(), 0);
+    // Levels outside the four are never stored by the program; they start at the default.
+    const std::pair<const char*, int> cases[] = {{"0", 0}, {"3", 3}, {"7", 2}, {"-1", 2}};
+    for (const auto& [text, level] : cases) {
+        store_("Nivel", text);
+        start();
+        EXPECT_EQ(form().DifficultyLevel, level) << text;
+        EXPECT_EQ(program->formConfig()->itemIndex(), level) << text;
+        program.reset();
+    }
 }
 
 TEST_F(MainWindow, ClosingWritesTheWindowSize) {
@@ -630,6 +635,9 @@ TEST_F(MainWindow, DifficultyWindowShowsTheCurrentLevelAndStoresItEvenUnchanged)
     QTest::mouseClick(f.ToolBar1->findChild<QToolButton*>("bConfigurar"), Qt::LeftButton);
     ASSERT_EQ(seam.shownWindows.size(), 1u);
     EXPECT_EQ(shown, 1);
+    f.Configurar1->setEnabled(false);
+    EXPECT_FALSE(f.ToolBar1->findChild<QToolButton*>("bConfigurar")->isEnabled());
+    f.Configurar1->setEnabled(true);
     EXPECT_EQ(stored("Nivel"), "1");
     EXPECT_EQ(f.LevelCode, "F");
 }
