@@ -32,27 +32,6 @@ void TCellFormat::SetWord(int at, uint16_t v) {
     FImage[size_t(at) + 1] = uint8_t(v >> 8);
 }
 
-uint32_t TCellFormat::Dword(int at) const {
-    return uint32_t(FImage[at]) | uint32_t(FImage[at + 1]) << 8 | uint32_t(FImage[at + 2]) << 16 |
-           uint32_t(FImage[at + 3]) << 24;
-}
-
-void TCellFormat::SetBits(int at, int shift, int width, uint32_t value) {
-    const uint32_t mask = ((1u << width) - 1u) << shift;
-    const uint32_t v = (Dword(at) & ~mask) | ((value << shift) & mask);
-    for (int i = 0; i < 4; ++i) {
-        FImage[size_t(at + i)] = uint8_t(v >> (8 * i));
-    }
-}
-
-void TCellFormat::SetBit(int at, uint8_t mask, bool value) {
-    if (value) {
-        FImage[size_t(at)] |= mask;
-    } else {
-        FImage[size_t(at)] &= uint8_t(~mask);
-    }
-}
-
 void TCellFormat::SetNumberFormatIndex(int number) {
     if (!FOwner) {
         throw std::logic_error("CellFormat has no parent");
@@ -95,18 +74,15 @@ struct SideBits {
     int colorShift;
 };
 
-SideBits BitsOf(TBorderSide side) {
-    switch (side) {
-    case TBorderSide::Left:
-        return {0, 10, 16};
-    case TBorderSide::Right:
-        return {4, 10, 23};
-    case TBorderSide::Top:
-        return {8, 14, 0};
-    case TBorderSide::Bottom:
-        break;
-    }
-    return {12, 14, 7};
+constexpr SideBits SideTable[4] = {
+    {0, 10, 16}, // left
+    {4, 10, 23}, // right
+    {8, 14, 0},  // top
+    {12, 14, 7}, // bottom
+};
+
+constexpr const SideBits& BitsOf(TBorderSide side) {
+    return SideTable[size_t(side)];
 }
 
 } // namespace
@@ -202,14 +178,23 @@ void TCellFormats::AddDefaultFormats() {
         f->AssignImage(image);
         f->FIndex = i;
         FItems.push_back(std::move(f));
+        FKeys.push_back(TPackedImage::Of(image));
     }
 }
 
+TCellFormats::TPackedImage TCellFormats::TPackedImage::Of(const TXFImage& image) {
+    TPackedImage p{0, 0, 0};
+    std::memcpy(&p, image.data(), sizeof(TXFImage));
+    return p;
+}
+
 TCellFormat* TCellFormats::Acquire(const TCellFormat& templ) {
-    for (const auto& f : FItems) {
-        if (std::memcmp(f->FImage.data(), templ.FImage.data(), sizeof(TXFImage)) == 0) {
+    const TPackedImage key = TPackedImage::Of(templ.FImage);
+    for (size_t i = 0; i < FKeys.size(); ++i) {
+        if (FKeys[i] == key) {
+            TCellFormat* f = FItems[i].get();
             ++f->FUseCount;
-            return f.get();
+            return f;
         }
     }
     std::unique_ptr<TCellFormat> f;
@@ -224,6 +209,7 @@ TCellFormat* TCellFormats::Acquire(const TCellFormat& templ) {
     f->FIndex = Count();
     f->FUseCount = 1;
     FItems.push_back(std::move(f));
+    FKeys.push_back(key);
     return FItems.back().get();
 }
 
@@ -249,6 +235,7 @@ void TCellFormats::Release(TCellFormat* format) {
     format->FIndex = -1;
     FSpare.push_back(std::move(FItems[at]));
     FItems.erase(FItems.begin() + std::ptrdiff_t(at));
+    FKeys.erase(FKeys.begin() + std::ptrdiff_t(at));
     for (size_t i = at; i < FItems.size(); ++i) {
         FItems[i]->FIndex = int(i);
     }
@@ -404,9 +391,8 @@ void TFormattedObject::SetFont(const TToolkitFont& font) {
     if (!fonts) {
         throw std::logic_error("CellFormat has no fonts");
     }
-    const TXFont converted = TXFont::FromToolkitFont(font);
     fonts->Release(FFormat->FontIndex());
-    const int index = fonts->Acquire(converted);
+    const int index = fonts->Acquire(font);
     // Made even when the index stays: the format is looked up afresh.
     ChangeFormat([&](TCellFormat& f) { f.SetFontIndex(index); });
 }

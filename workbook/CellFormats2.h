@@ -145,9 +145,21 @@ private:
 
     uint16_t Word(int at) const { return uint16_t(FImage[at] | FImage[at + 1] << 8); }
     void SetWord(int at, uint16_t v);
-    uint32_t Dword(int at) const;
-    void SetBits(int at, int shift, int width, uint32_t value);
-    void SetBit(int at, uint8_t mask, bool value);
+    uint32_t Dword(int at) const {
+        return uint32_t(FImage[at]) | uint32_t(FImage[at + 1]) << 8 |
+               uint32_t(FImage[at + 2]) << 16 | uint32_t(FImage[at + 3]) << 24;
+    }
+    void SetBits(int at, int shift, int width, uint32_t value) {
+        const uint32_t mask = ((1u << width) - 1u) << shift;
+        const uint32_t v = (Dword(at) & ~mask) | ((value << shift) & mask);
+        for (int i = 0; i < 4; ++i) {
+            FImage[size_t(at + i)] = uint8_t(v >> (8 * i));
+        }
+    }
+    void SetBit(int at, uint8_t mask, bool value) {
+        FImage[size_t(at)] =
+            value ? uint8_t(FImage[size_t(at)] | mask) : uint8_t(FImage[size_t(at)] & ~mask);
+    }
     void UpdateAlignmentFlag();
     void UpdateBorderFlag();
     void UpdateBackgroundFlagFromColors();
@@ -189,9 +201,18 @@ public:
     void Release(TCellFormat* format);
 
 private:
+    // The images packed side by side, so the search for an equal format
+    // compares three words per format without touching the formats.
+    struct TPackedImage {
+        uint64_t a, b, c;
+        bool operator==(const TPackedImage&) const = default;
+        static TPackedImage Of(const TXFImage& image);
+    };
+
     // First member: the formats release their number formats when destroyed.
     TNumberFormats FNumberFormats;
     std::vector<std::unique_ptr<TCellFormat>> FItems;
+    std::vector<TPackedImage> FKeys;
     // Removed formats kept for reuse: a format change of one cell often makes
     // and drops an intermediate format, which should not cost an allocation.
     std::vector<std::unique_ptr<TCellFormat>> FSpare;

@@ -77,18 +77,8 @@ int TNumberFormats::Add(const QString& text) {
     return number;
 }
 
-void TNumberFormats::Use(int number) {
-    if (!Exists(number)) {
-        throw std::out_of_range("Can not find number format# " + std::to_string(number));
-    }
-    int& count = FItems[size_t(number)].UseCount;
-    count = count < 0 ? 1 : count + 1;
-}
-
-void TNumberFormats::Release(int number) {
-    if (number >= BuiltInCount && Exists(number) && FItems[size_t(number)].UseCount > 0) {
-        --FItems[size_t(number)].UseCount;
-    }
+void TNumberFormats::Missing(int number) {
+    throw std::out_of_range("Can not find number format# " + std::to_string(number));
 }
 
 } // namespace malvor

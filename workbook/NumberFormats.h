@@ -27,11 +27,23 @@ public:
     // Adds a custom format and gives its number.
     int Add(const QString& text);
     // One more reference to a format; fails for a number that does not exist.
-    void Use(int number);
+    void Use(int number) {
+        if (!Exists(number)) {
+            Missing(number);
+        }
+        int& count = FItems[size_t(number)].UseCount;
+        count = count < 0 ? 1 : count + 1;
+    }
     // One reference less; built-in formats keep their count.
-    void Release(int number);
+    void Release(int number) {
+        if (number >= BuiltInCount && Exists(number) && FItems[size_t(number)].UseCount > 0) {
+            --FItems[size_t(number)].UseCount;
+        }
+    }
 
 private:
+    [[noreturn]] static void Missing(int number);
+
     std::vector<TNumberFormat> FItems;
 };
 

@@ -61,6 +61,10 @@ TXLSRow::TXLSRow(TCellFormats& formats, int formatIndex, int row, int height)
 }
 
 int TXLSRows::IndexOf(int row, int count) const {
+    // Rows set from the top down sit at their own index.
+    if (row < count && FItems[size_t(row)].Row() == row) {
+        return row;
+    }
     int lo = 0;
     int hi = count - 1;
     while (lo <= hi) {

@@ -16,11 +16,19 @@ TXFont TXFont::FromToolkitFont(const TToolkitFont& font) {
     return f;
 }
 
+namespace {
+
+bool SameName(const QString& a, const QString& b) {
+    return a == b || a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
 bool TXFont::SameAs(const TXFont& other) const {
     return Charset == other.Charset && Family == other.Family && Color == other.Color &&
            Height == other.Height && Style == other.Style &&
            SubSuperscript == other.SubSuperscript && Underline == other.Underline &&
-           Name.compare(other.Name, Qt::CaseInsensitive) == 0;
+           SameName(Name, other.Name);
 }
 
 TXFonts::TXFonts() {
@@ -56,6 +64,24 @@ int TXFonts::Acquire(const TXFont& font) {
     f->FUseCount = 1;
     FItems.push_back(std::move(f));
     return FItems.back()->FIndex;
+}
+
+int TXFonts::Acquire(const TToolkitFont& font) {
+    // Compared field by field, so a font already in the list costs no copy.
+    const TExcelColor color = PaletteIndexOf(font.Color);
+    const int height = font.Size * 20;
+    const uint8_t style = (font.Bold ? xfsBold : 0) | (font.Italic ? xfsItalic : 0) |
+                          (font.StrikeOut ? xfsStrikeOut : 0);
+    const TXUnderline underline = font.Underline ? xulSingle : xulNone;
+    for (const auto& f : FItems) {
+        if (!f->OwnedByChart && f->Charset == font.Charset && f->Family == 2 && f->Color == color &&
+            f->Height == height && f->Style == style && f->SubSuperscript == xssNone &&
+            f->Underline == underline && SameName(f->Name, font.Name)) {
+            ++f->FUseCount;
+            return f->FIndex;
+        }
+    }
+    return Acquire(TXFont::FromToolkitFont(font));
 }
 
 void TXFonts::Release(int index) {

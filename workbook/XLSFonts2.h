@@ -73,6 +73,7 @@ public:
     // The position of a font equal to the given one, counting one more use;
     // appended when there is none.
     int Acquire(const TXFont& font);
+    int Acquire(const TToolkitFont& font);
     // One use less of a program font. A font stays in the list even when
     // nothing uses it any more, so no format's font index ever moves.
     void Release(int index);
