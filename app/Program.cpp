@@ -1,5 +1,6 @@
 #include "app/Program.h"
 
+#include "files/windows/FileCommands.h"
 #include "ui/SuConfig.h"
 #include "ui/SuMain.h"
 
@@ -41,10 +42,13 @@ void Program::show() {
 }
 
 // Commands that need only the main window, one block per subsystem.
-void Program::attachCommands() {}
+void Program::attachCommands() {
+    // Puzzle files: Abrir, Gravar, Gravar Como and files dropped on the window.
+    new FileCommands(*form1_);
+}
 
 void Program::handleCommandLine(const QStringList& arguments) {
-    Q_UNUSED(arguments);
+    openFromCommandLine(*form1_, arguments);
 }
 
 // The secondary windows, each with the commands that show it.

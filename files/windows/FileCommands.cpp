@@ -1,0 +1,112 @@
+#include "files/windows/FileCommands.h"
+
+#include "files/windows/BoardFile.h"
+#include "ui/DialogSeam.h"
+#include "ui/GuardedApplication.h"
+#include "ui/SuMain.h"
+
+#include <QFileInfo>
+#include <exception>
+
+namespace malvor {
+
+const QString FileCommands::SaveFilter = QStringLiteral("Ficheiros SuDoku (*.sku);;Todos (*.*)");
+const QString FileCommands::OpenFilter = QStringLiteral("Ficheiros Su Doku (*.sku);;Todos  (*.*)");
+const QString FileCommands::DefaultSuffix = QStringLiteral("dok");
+
+namespace {
+
+// A name typed without extension gets the default one, as the dialog itself
+// does; repeated here so that no dialog implementation can skip it.
+QString withDefaultSuffix(const QString& name) {
+    const QFileInfo info(name);
+    if (info.isDir() || info.fileName().contains(u'.'))
+        return name;
+    return name + u'.' + FileCommands::DefaultSuffix;
+}
+
+} // namespace
+
+FileCommands::FileCommands(TForm1& form) : QObject(&form), form_(form) {
+    connect(form.Save1, &QAction::triggered, this, &FileCommands::Save1Click);
+    connect(form.SaveAs1, &QAction::triggered, this, &FileCommands::SaveAs1Click);
+    connect(form.Open1, &QAction::triggered, this, &FileCommands::Open1Click);
+    connect(&form, &TForm1::filesDropped, this, &FileCommands::AcceptFiles);
+}
+
+void FileCommands::SavePuzzleAs() {
+    const QString chosen = dialogs().saveFileName(&form_, QStringLiteral("Gravar Como"),
+                                                  saveDialogName_, SaveFilter, DefaultSuffix);
+    if (chosen.isEmpty())
+        return;
+    const QString name = withDefaultSuffix(chosen);
+    saveDialogName_ = name;
+    if (QFileInfo::exists(name) &&
+        !askYesNo(&form_, QString::fromUtf8("Este Ficheiro já existe. Escrevo por cima?")))
+        return;
+    WritePuzzleFile(form_, name);
+    form_.UpdateCaption(name);
+}
+
+void FileCommands::SavePuzzle() {
+    if (form_.CurrentFile.isEmpty())
+        SavePuzzleAs();
+    else
+        WritePuzzleFile(form_, form_.CurrentFile);
+}
+
+void FileCommands::OpenPuzzle() {
+    const QString name = dialogs().openFileName(&form_, QStringLiteral("Abrir"), openDialogName_,
+                                                OpenFilter, DefaultSuffix);
+    if (name.isEmpty())
+        return;
+    openDialogName_ = name;
+    ReadPuzzleFile(form_, name);
+    form_.UpdateCaption(name);
+}
+
+void FileCommands::Save1Click() {
+    form_.resetStatusText();
+    SavePuzzle();
+}
+
+void FileCommands::SaveAs1Click() {
+    form_.resetStatusText();
+    SavePuzzleAs();
+}
+
+void FileCommands::Open1Click() {
+    form_.resetStatusText();
+    OpenPuzzle();
+    form_.PuzzleLocked = true;
+}
+
+void FileCommands::AcceptFiles(const QStringList& paths) {
+    if (paths.size() != 1)
+        return;
+    ReadPuzzleFile(form_, paths.constFirst());
+    form_.UpdateCaption(paths.constFirst());
+}
+
+void openFromCommandLine(TForm1& form, const QStringList& arguments) {
+    if (arguments.size() != 1)
+        return;
+    const QFileInfo info(arguments.constFirst());
+    if (!info.exists() || info.isDir()) {
+        showMessage(
+            &form, QString::fromUtf8("Não encontro o ficheiro \"%1\"").arg(arguments.constFirst()));
+        return;
+    }
+    // The current file is kept as a full path, whatever the folder Save runs in.
+    const QString name = info.absoluteFilePath();
+    // Start-up runs outside the event loop's error report, so report here.
+    try {
+        ReadPuzzleFile(form, name);
+    } catch (const std::exception& error) {
+        reportEscapedError(QString::fromUtf8(error.what()));
+        return;
+    }
+    form.UpdateCaption(name);
+}
+
+} // namespace malvor

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+namespace malvor {
+
+class TForm1;
+
+// The main window's puzzle file commands: Gravar, Gravar Como and Abrir, files
+// dropped on the window, and a file named on the command line.
+class FileCommands : public QObject {
+    Q_OBJECT
+public:
+    // Connects the window's actions and its drop signal; lives as its child.
+    explicit FileCommands(TForm1& form);
+
+    static const QString SaveFilter;
+    static const QString OpenFilter;
+    static const QString DefaultSuffix;
+
+    void SavePuzzleAs();
+    void SavePuzzle();
+    void OpenPuzzle();
+
+public slots:
+    void Save1Click();
+    void SaveAs1Click();
+    void Open1Click();
+    void AcceptFiles(const QStringList& paths);
+
+private:
+    TForm1& form_;
+    // Each dialog starts from the name last chosen in it.
+    QString saveDialogName_;
+    QString openDialogName_;
+};
+
+// The program's arguments, without its own name: exactly one opens that file,
+// or names it when it is missing; none or several do nothing.
+void openFromCommandLine(TForm1& form, const QStringList& arguments);
+
+} // namespace malvor

@@ -1,0 +1,542 @@
+#include "files/windows/FileCommands.h"
+
+#include "app/Program.h"
+#include "files/PuzzleFile.h"
+#include "files/windows/BoardFile.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "ui/Constants.h"
+#include "ui/SuMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <gtest/gtest.h>
+#include <memory>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
+using namespace malvor;
+
+namespace {
+
+const QColor Blue(0x00, 0x00, 0xFF);
+const QColor Black(Qt::black);
+const QString Invalid = QString::fromUtf8("O ficheiro indicado é inválido.");
+const QString Overwrite = QString::fromUtf8("Este Ficheiro já existe. Escrevo por cima?");
+
+QByteArray readAll(const QString& name) {
+    QFile f(name);
+    if (!f.open(QIODevice::ReadOnly))
+        return "<unreadable>";
+    return f.readAll();
+}
+
+void writeBytes(const QString& name, const QByteArray& bytes) {
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+// A puzzle with givens, the player's digits and empty cells.
+PuzzleCells samplePuzzle() {
+    PuzzleCells cells;
+    for (int col = 0; col < 9; ++col) {
+        for (int row = 0; row < 9; ++row) {
+            const int digit = (col * 3 + col / 3 + row) % 9 + 1;
+            const int kind = (col * 7 + row * 5) % 4; // 0, 1: given; 2: player's; 3: empty
+            cells.at(col, row) = {kind == 3 ? 0 : digit, kind < 2};
+        }
+    }
+    return cells;
+}
+
+class FileCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override { start({}); }
+
+    void start(const QStringList& arguments) {
+        program.reset();
+        program = std::make_unique<Program>(arguments);
+    }
+
+    TForm1& form() { return program->form1(); }
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    // Puts a puzzle on the board as the generator would: givens blue and locked.
+    void showPuzzle(const PuzzleCells& cells) {
+        BoardModel& board = form().board();
+        for (int col = 0; col < 9; ++col) {
+            for (int row = 0; row < 9; ++row) {
+                const PuzzleCell& c = cells.at(col, row);
+                board.setText(col, row, c.number ? QString::number(c.number) : QStringLiteral(" "));
+                board.setLocked(col, row, c.locked);
+                board.setColour(col, row, c.locked ? Blue : Black);
+            }
+        }
+    }
+
+    // The board as it should look after reading the cells back.
+    void expectBoardShows(const PuzzleCells& cells) {
+        const BoardModel& board = form().board();
+        for (int col = 0; col < 9; ++col) {
+            for (int row = 0; row < 9; ++row) {
+                const PuzzleCell& c = cells.at(col, row);
+                SCOPED_TRACE(testing::Message() << "cell " << col << "," << row);
+                EXPECT_EQ(board.text(col, row), c.number ? QString::number(c.number) : QString());
+                EXPECT_EQ(board.locked(col, row), c.locked);
+                EXPECT_EQ(board.colour(col, row), c.locked ? Blue : Black);
+            }
+        }
+    }
+
+    // Runs a command as the event loop does, so that an error it throws
+    // reaches the application's one error report.
+    void run(QAction* action) {
+        QMetaObject::invokeMethod(action, &QAction::trigger, Qt::QueuedConnection);
+        QCoreApplication::processEvents();
+    }
+
+    QStringList criticalTexts() const {
+        QStringList texts;
+        for (const auto& m : seam.messages)
+            if (m.kind == MessageKind::Critical)
+                texts << m.text;
+        return texts;
+    }
+
+    QString caption(const QString& fileName) const {
+        return QStringLiteral("Malvor |SU|DO|KU| - ") + fileName;
+    }
+
+    test::ScriptedDialogs seam;
+    QTemporaryDir dir;
+    std::unique_ptr<Program> program;
+};
+
+// Saving ----------------------------------------------------------------------
+
+TEST_F(FileCommandsTest, SaveAsWritesTheBoardAndMakesTheFileCurrent) {
+    showPuzzle(samplePuzzle());
+    form().setStatusText(QStringLiteral("1 2 3"));
+    seam.fileNames.push_back(path("a.sku"));
+    run(form().SaveAs1);
+
+    EXPECT_EQ(readAll(path("a.sku")), encodePuzzle(samplePuzzle()));
+    EXPECT_EQ(form().CurrentFile, path("a.sku"));
+    EXPECT_EQ(form().windowTitle(), caption("a.sku"));
+    EXPECT_EQ(form().StatusText, NoticeText);
+    EXPECT_TRUE(seam.messages.empty());
+    ASSERT_EQ(seam.fileDialogs.size(), 1u);
+    const auto& dialog = seam.fileDialogs[0];
+    EXPECT_TRUE(dialog.save);
+    EXPECT_EQ(dialog.filter, "Ficheiros SuDoku (*.sku);;Todos (*.*)");
+    EXPECT_EQ(dialog.defaultSuffix, "dok");
+    EXPECT_EQ(dialog.startPath, QString());
+}
+
+TEST_F(FileCommandsTest, BoardAfterNewSavesAsEmptyUnlockedRecords) {
+    showPuzzle(samplePuzzle());
+    run(form().Limpar1);
+    run(form().New1);
+    seam.fileNames.push_back(path("empty.sku"));
+    run(form().SaveAs1);
+    QByteArray expected = "MvSudoku\r\n";
+    for (int i = 0; i < 81; ++i)
+        expected += "0F\r\n";
+    EXPECT_EQ(readAll(path("empty.sku")), expected);
+}
+
+TEST_F(FileCommandsTest, GivensAndPlayerDigitsAreWrittenWithTheirMarks) {
+    BoardModel& board = form().board();
+    board.setText(0, 0, "5");
+    board.setLocked(0, 0, true);
+    board.setText(0, 1, "3");
+    seam.fileNames.push_back(path("a.sku"));
+    run(form().SaveAs1);
+    const QList<QByteArray> lines = readAll(path("a.sku")).split('\n');
+    ASSERT_EQ(lines.size(), 83);
+    EXPECT_EQ(lines[1], "5V\r");
+    EXPECT_EQ(lines[2], "3F\r");
+    EXPECT_EQ(lines[3], "0F\r");
+}
+
+TEST_F(FileCommandsTest, ANameWithoutExtensionGetsDok) {
+    const struct {
+        QString typed, written;
+    } cases[] = {
+        {"puzzle", "puzzle.dok"},
+        {"puzzle.sku", "puzzle.sku"},
+        {"puzzle.txt", "puzzle.txt"},
+    };
+    for (const auto& c : cases) {
+        seam.fileNames.push_back(path(c.typed));
+        run(form().SaveAs1);
+        EXPECT_TRUE(QFile::exists(path(c.written))) << c.typed.toStdString();
+        EXPECT_EQ(form().CurrentFile, path(c.written));
+        EXPECT_EQ(form().windowTitle(), caption(c.written));
+    }
+    EXPECT_FALSE(QFile::exists(path("puzzle")));
+}
+
+TEST_F(FileCommandsTest, OverwriteQuestionDecidesWhetherAnythingIsWritten) {
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "Yes" : "No");
+        const QString name = path(yes ? "yes.sku" : "no.sku");
+        writeBytes(name, "old content");
+        form().UpdateCaption(path("earlier.sku"));
+        showPuzzle(samplePuzzle());
+        seam.messages.clear();
+        seam.fileNames.push_back(name);
+        seam.answers.push_back(yes ? QMessageBox::Yes : QMessageBox::No);
+        run(form().SaveAs1);
+
+        ASSERT_EQ(seam.messages.size(), 1u);
+        EXPECT_EQ(seam.messages[0].text, Overwrite);
+        EXPECT_EQ(seam.messages[0].kind, MessageKind::Confirmation);
+        EXPECT_EQ(seam.messages[0].buttons, QMessageBox::Yes | QMessageBox::No);
+        EXPECT_EQ(readAll(name), yes ? encodePuzzle(samplePuzzle()) : "old content");
+        EXPECT_EQ(form().CurrentFile, yes ? name : path("earlier.sku"));
+        EXPECT_EQ(seam.fileDialogs.size(), yes ? 2u : 1u); // not asked again after No
+    }
+}
+
+TEST_F(FileCommandsTest, SaveWithACurrentFileAsksNothing) {
+    seam.fileNames.push_back(path("a.sku"));
+    run(form().Save1); // no current file yet: Save As
+    ASSERT_EQ(seam.fileDialogs.size(), 1u);
+    ASSERT_EQ(form().CurrentFile, path("a.sku"));
+
+    writeBytes(path("a.sku"), "changed by someone else");
+    showPuzzle(samplePuzzle());
+    form().setWindowTitle("unchanged");
+    form().show();
+    QApplication::setActiveWindow(&form());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
+    QTest::keyClick(&form(), Qt::Key_G, Qt::ControlModifier);
+
+    EXPECT_EQ(readAll(path("a.sku")), encodePuzzle(samplePuzzle()));
+    EXPECT_EQ(seam.fileDialogs.size(), 1u);
+    EXPECT_TRUE(seam.messages.empty());
+    EXPECT_EQ(form().windowTitle(), "unchanged");
+}
+
+TEST_F(FileCommandsTest, EachDialogStartsFromTheNameLastChosenInIt) {
+    seam.fileNames = {path("one.sku"), path("two.sku"), ""};
+    run(form().SaveAs1);
+    run(form().SaveAs1);
+    run(form().SaveAs1); // cancelled
+    writeBytes(path("three.sku"), encodePuzzle(PuzzleCells{}));
+    seam.fileNames = {path("three.sku"), ""};
+    run(form().Open1);
+    run(form().Open1);
+
+    ASSERT_EQ(seam.fileDialogs.size(), 5u);
+    EXPECT_EQ(seam.fileDialogs[0].startPath, QString());
+    EXPECT_EQ(seam.fileDialogs[1].startPath, path("one.sku"));
+    EXPECT_EQ(seam.fileDialogs[2].startPath, path("two.sku"));
+    EXPECT_EQ(seam.fileDialogs[3].startPath, QString()); // the open dialog's own history
+    EXPECT_EQ(seam.fileDialogs[4].startPath, path("three.sku"));
+    EXPECT_EQ(seam.fileDialogs[3].filter, "Ficheiros Su Doku (*.sku);;Todos  (*.*)");
+    EXPECT_EQ(seam.fileDialogs[3].defaultSuffix, "dok");
+    EXPECT_FALSE(seam.fileDialogs[3].save);
+}
+
+TEST_F(FileCommandsTest, AFileThatCannotBeCreatedIsReportedAndChangesNothing) {
+    writeBytes(path("plain"), "a file, not a folder");
+    const QString name = path("plain/a.sku");
+    form().UpdateCaption(path("earlier.sku"));
+    seam.fileNames.push_back(name);
+    run(form().SaveAs1);
+
+    const QStringList errors = criticalTexts();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].startsWith(name + ": ")) << errors[0].toStdString();
+    EXPECT_FALSE(QFile::exists(name));
+    EXPECT_EQ(form().CurrentFile, path("earlier.sku"));
+}
+
+#ifdef Q_OS_UNIX
+// Tests may run as root, where permission bits stop nothing; a file size
+// limit makes the write itself fail.
+TEST_F(FileCommandsTest, AFailedSaveLeavesTheEarlierFileAsItWasAndIsReported) {
+    const QString name = path("a.sku");
+    showPuzzle(samplePuzzle());
+    seam.fileNames.push_back(name);
+    run(form().SaveAs1);
+    const QByteArray earlier = readAll(name);
+    showPuzzle(PuzzleCells{});
+
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 50;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    run(form().Save1);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(readAll(name), earlier);
+    EXPECT_EQ(criticalTexts().size(), 1);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"a.sku"});
+}
+#endif
+
+// Opening ---------------------------------------------------------------------
+
+TEST_F(FileCommandsTest, SaveClearOpenGivesBackDigitsLocksAndColours) {
+    showPuzzle(samplePuzzle());
+    seam.fileNames.push_back(path("a.sku"));
+    run(form().SaveAs1);
+    run(form().Limpar1);
+    form().UpdateCaption(QString());
+    form().setLockEnabled(false);
+    form().setStatusText(QStringLiteral("1 2 3"));
+    ASSERT_FALSE(form().PuzzleLocked);
+
+    seam.fileNames.push_back(path("a.sku"));
+    run(form().Open1);
+    expectBoardShows(samplePuzzle());
+    EXPECT_EQ(form().CurrentFile, path("a.sku"));
+    EXPECT_EQ(form().windowTitle(), caption("a.sku"));
+    EXPECT_TRUE(form().PuzzleLocked);
+    EXPECT_TRUE(form().lockEnabled());
+    EXPECT_EQ(form().StatusText, NoticeText);
+    EXPECT_TRUE(seam.messages.empty());
+}
+
+TEST_F(FileCommandsTest, OpenLocksThePuzzleWhateverTheOutcome) {
+    writeBytes(path("good.sku"), encodePuzzle(samplePuzzle()));
+    writeBytes(path("bad.sku"), "MvSudoku \r\n5V\r\n");
+    for (const QString& chosen : {QString(), path("bad.sku"), path("good.sku")}) {
+        start({});
+        ASSERT_FALSE(form().PuzzleLocked);
+        seam.fileNames.push_back(chosen);
+        run(form().Open1);
+        EXPECT_TRUE(form().PuzzleLocked) << chosen.toStdString();
+    }
+}
+
+TEST_F(FileCommandsTest, ARejectedFileLeavesAnEmptyBoardAndStillBecomesCurrent) {
+    const struct {
+        const char* name;
+        QByteArray content;
+    } cases[] = {
+        {"trailing-space.sku", "MvSudoku \r\n5V\r\n"},
+        {"one-letter.sku", "MvSudokx\r\n5V\r\n"},
+        {"empty.sku", ""},
+        {"binary.sku", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        showPuzzle(samplePuzzle());
+        form().setLockEnabled(false);
+        seam.messages.clear();
+        writeBytes(path(c.name), c.content);
+        seam.fileNames.push_back(path(c.name));
+        run(form().Open1);
+
+        EXPECT_EQ(seam.messageTexts(), QStringList{Invalid});
+        EXPECT_EQ(seam.messages.at(0).kind, MessageKind::Plain);
+        expectBoardShows(PuzzleCells{});
+        EXPECT_TRUE(form().lockEnabled());
+        EXPECT_EQ(form().CurrentFile, path(c.name));
+        EXPECT_EQ(form().windowTitle(), caption(c.name));
+    }
+}
+
+TEST_F(FileCommandsTest, HandWrittenRecordsLoadAsRead) {
+    QByteArray content = "MvSudoku\r\n7f\r\n0V\r\n";
+    for (int k = 2; k < 40; ++k)
+        content += "1F\r\n";
+    writeBytes(path("hand.sku"), content);
+    seam.fileNames.push_back(path("hand.sku"));
+    run(form().Open1);
+
+    PuzzleCells expected;
+    expected.at(0, 0) = {7, true};
+    expected.at(0, 1) = {0, true};
+    for (int k = 2; k < 40; ++k)
+        expected.at(k / 9, k % 9) = {1, false};
+    expectBoardShows(expected);
+}
+
+TEST_F(FileCommandsTest, AHugeFileIsHandledWithoutReadingItAll) {
+    const QString name = path("huge.sku");
+    {
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("MvSudoku\r\n5V\r\n");
+        ASSERT_TRUE(f.resize(100ll * 1024 * 1024)); // sparse
+    }
+    seam.fileNames.push_back(name);
+    run(form().Open1);
+    QFile::remove(name);
+    EXPECT_TRUE(seam.messages.empty());
+    EXPECT_EQ(form().board().text(0, 0), "5");
+    EXPECT_TRUE(form().board().locked(0, 1)); // the endless line of zeros is one record
+    EXPECT_EQ(form().board().text(0, 2), QString());
+}
+
+TEST_F(FileCommandsTest, AnUnreadableFileIsReportedAfterTheBoardWasCleared) {
+    showPuzzle(samplePuzzle());
+    form().UpdateCaption(path("earlier.sku"));
+    seam.fileNames.push_back(dir.path()); // a folder
+    run(form().Open1);
+
+    EXPECT_EQ(criticalTexts().size(), 1);
+    expectBoardShows(PuzzleCells{});
+    EXPECT_EQ(form().CurrentFile, path("earlier.sku"));
+    EXPECT_FALSE(form().PuzzleLocked);
+}
+
+// Dropped files ---------------------------------------------------------------
+
+namespace {
+
+// Drags the files over the widget and drops them there, as the desktop does.
+void dropFiles(QWidget* target, const QStringList& files) {
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& f : files)
+        urls << QUrl::fromLocalFile(f);
+    data.setUrls(urls);
+    const QPoint pos = target->rect().center();
+    QDragEnterEvent enter(pos, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDragMoveEvent move(pos, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    QDropEvent drop(QPointF(pos), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+}
+
+} // namespace
+
+TEST_F(FileCommandsTest, OneDroppedFileIsOpenedOnTheWindowAndOnTheBoard) {
+    writeBytes(path("a.sku"), encodePuzzle(samplePuzzle()));
+    for (const bool onBoard : {false, true}) {
+        SCOPED_TRACE(onBoard ? "board" : "window");
+        start({});
+        form().show();
+        form().setStatusText(QStringLiteral("1 2 3"));
+        dropFiles(onBoard ? form().boardView() : &form(), {path("a.sku")});
+
+        expectBoardShows(samplePuzzle());
+        EXPECT_EQ(form().CurrentFile, path("a.sku"));
+        EXPECT_EQ(form().windowTitle(), caption("a.sku"));
+        EXPECT_FALSE(form().PuzzleLocked);
+        EXPECT_EQ(form().StatusText, QStringLiteral("1 2 3"));
+    }
+}
+
+TEST_F(FileCommandsTest, TwoDroppedFilesChangeNothing) {
+    writeBytes(path("a.sku"), encodePuzzle(samplePuzzle()));
+    writeBytes(path("b.sku"), encodePuzzle(PuzzleCells{}));
+    for (const bool onBoard : {false, true}) {
+        start({});
+        form().show();
+        form().board().setText(4, 4, "8");
+        dropFiles(onBoard ? form().boardView() : &form(), {path("a.sku"), path("b.sku")});
+        EXPECT_EQ(form().board().text(4, 4), "8");
+        EXPECT_EQ(form().board().text(0, 0), " ");
+        EXPECT_EQ(form().CurrentFile, QString());
+        EXPECT_TRUE(seam.messages.empty());
+    }
+}
+
+TEST_F(FileCommandsTest, ADroppedFolderIsReportedWithTheSystemsText) {
+    form().show();
+    showPuzzle(samplePuzzle());
+    dropFiles(&form(), {dir.path()});
+    const QStringList errors = criticalTexts();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].startsWith(dir.path() + ": ")) << errors[0].toStdString();
+    expectBoardShows(PuzzleCells{});
+    EXPECT_EQ(form().CurrentFile, QString());
+}
+
+TEST_F(FileCommandsTest, ADroppedFileWithALongNameIsUsedWhole) {
+    QString folder = dir.path();
+    while (folder.size() < 300) {
+        folder += QStringLiteral("/pasta-com-um-nome-bastante-comprido");
+        ASSERT_TRUE(QDir().mkpath(folder));
+    }
+    const QString name = folder + QStringLiteral("/o-puzzle-de-hoje.sku");
+    writeBytes(name, encodePuzzle(samplePuzzle()));
+    form().show();
+    dropFiles(&form(), {name});
+    expectBoardShows(samplePuzzle());
+    EXPECT_EQ(form().CurrentFile, name);
+}
+
+// Command line ----------------------------------------------------------------
+
+TEST_F(FileCommandsTest, OneExistingFileOnTheCommandLineIsOpened) {
+    writeBytes(path("a.sku"), encodePuzzle(samplePuzzle()));
+    start({path("a.sku")});
+    expectBoardShows(samplePuzzle());
+    EXPECT_EQ(form().CurrentFile, path("a.sku"));
+    EXPECT_EQ(form().windowTitle(), caption("a.sku"));
+    EXPECT_FALSE(form().PuzzleLocked);
+    EXPECT_TRUE(seam.messages.empty());
+}
+
+TEST_F(FileCommandsTest, AMissingFileOnTheCommandLineIsNamed) {
+    const QString missing = path("nao existe.sku");
+    start({missing});
+    EXPECT_EQ(seam.messageTexts(),
+              QStringList{QString::fromUtf8("Não encontro o ficheiro \"%1\"").arg(missing)});
+    EXPECT_EQ(form().CurrentFile, QString());
+    EXPECT_EQ(form().board().text(0, 0), " ");
+}
+
+TEST_F(FileCommandsTest, TwoArgumentsOnTheCommandLineDoNothing) {
+    writeBytes(path("a.sku"), encodePuzzle(samplePuzzle()));
+    start({path("a.sku"), path("a.sku")});
+    EXPECT_TRUE(seam.messages.empty());
+    EXPECT_EQ(form().CurrentFile, QString());
+    EXPECT_EQ(form().board().text(0, 0), " ");
+}
+
+TEST_F(FileCommandsTest, ARelativeNameOnTheCommandLineBecomesAFullPath) {
+    writeBytes(path("a.sku"), encodePuzzle(samplePuzzle()));
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    start({"a.sku"});
+    QDir::setCurrent(before);
+    EXPECT_EQ(form().CurrentFile, path("a.sku"));
+    expectBoardShows(samplePuzzle());
+}
+
+// Parking the board -------------------------------------------------------------
+
+TEST_F(FileCommandsTest, AParkedBoardComesBackAndItsFileIsGone) {
+    showPuzzle(samplePuzzle());
+    const QString first = parkBoard(form());
+    const QString second = parkBoard(form());
+    EXPECT_NE(first, second);
+    EXPECT_EQ(QFileInfo(first).absolutePath(), QFileInfo(QDir::tempPath()).absoluteFilePath());
+    EXPECT_EQ(readAll(first), encodePuzzle(samplePuzzle()));
+
+    run(form().New1);
+    form().setLockEnabled(false);
+    restoreParkedBoard(form(), first);
+    expectBoardShows(samplePuzzle());
+    EXPECT_TRUE(form().lockEnabled());
+    EXPECT_FALSE(QFile::exists(first));
+    restoreParkedBoard(form(), second);
+    EXPECT_FALSE(QFile::exists(second));
+    EXPECT_TRUE(seam.messages.empty());
+}
+
+} // namespace
