@@ -4,6 +4,7 @@
 #include "files/PuzzleFile.h"
 #include "files/windows/BoardFile.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "ui/BoardView.h"
 #include "ui/Constants.h"
 #include "ui/SuMain.h"
 
@@ -369,6 +370,16 @@ TEST_F(FileCommandsTest, HandWrittenRecordsLoadAsRead) {
     for (int k = 2; k < 40; ++k)
         expected.at(k / 9, k % 9) = {1, false};
     expectBoardShows(expected);
+
+    // The locked empty cell takes no digit; an empty cell without record does.
+    form().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form()));
+    QTest::mouseClick(form().numberButton(4), Qt::LeftButton);
+    for (const auto& [col, row] : {std::pair{0, 1}, std::pair{8, 8}})
+        QTest::mouseClick(form().StringGridData(), Qt::LeftButton, {},
+                          form().StringGridData()->cellRect(col, row).center());
+    EXPECT_EQ(form().board().text(0, 1), QString());
+    EXPECT_EQ(form().board().text(8, 8), "4");
 }
 
 TEST_F(FileCommandsTest, AHugeFileIsHandledWithoutReadingItAll) {
