@@ -23,7 +23,11 @@
 
 #ifdef Q_OS_UNIX
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 #endif
 
 using namespace malvor;
@@ -518,6 +522,29 @@ TEST_F(FileCommandsTest, TwoArgumentsOnTheCommandLineDoNothing) {
     EXPECT_EQ(form().CurrentFile, QString());
     EXPECT_EQ(form().board().text(0, 0), " ");
 }
+
+#ifdef Q_OS_UNIX
+// A socket exists and is no folder, yet no one can open it as a file.
+TEST_F(FileCommandsTest, AnUnreadableFileOnTheCommandLineIsReportedAndStartUpGoesOn) {
+    const QString name = path("s.sock");
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray encoded = QFile::encodeName(name);
+    ASSERT_LT(size_t(encoded.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, encoded.constData(), encoded.size());
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+
+    start({name});
+    ::close(fd);
+    const QStringList errors = criticalTexts();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].startsWith(name + ": ")) << errors[0].toStdString();
+    EXPECT_EQ(form().CurrentFile, QString());
+    EXPECT_EQ(form().windowTitle(), "Malvor |SU|DO|KU|");
+}
+#endif
 
 TEST_F(FileCommandsTest, ARelativeNameOnTheCommandLineBecomesAFullPath) {
     writeBytes(path("a.sku"), encodePuzzle(samplePuzzle()));
