@@ -718,6 +718,15 @@ TEST_F(MainWindow, FailedWriteKeepsWhatWasDoneBeforeIt) {
     EXPECT_FALSE(program->formConfig()->isVisible());
 }
 
+TEST_F(MainWindow, ClosingWithAStoreThatCannotBeWrittenStillCloses) {
+    TForm1& f = start();
+    useBrokenStore();
+    f.close();
+    EXPECT_FALSE(f.isVisible());
+    ASSERT_EQ(seam.messages.size(), 1u);
+    EXPECT_EQ(seam.messages[0].text, ErrorText);
+}
+
 // Drops and translations --------------------------------------------------------
 
 TEST_F(MainWindow, DroppedLocalFilesAreHandedOn) {
