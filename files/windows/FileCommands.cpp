@@ -1,5 +1,6 @@
 #include "files/windows/FileCommands.h"
 
+#include "files/PuzzleFile.h"
 #include "files/windows/BoardFile.h"
 #include "ui/DialogSeam.h"
 #include "ui/GuardedApplication.h"
@@ -25,6 +26,20 @@ QString withDefaultSuffix(const QString& name) {
     return name + u'.' + FileCommands::DefaultSuffix;
 }
 
+// True when the file is there but holds no puzzle: a file that Open rejected
+// stays current, and it may be anything (a picture dropped by mistake).
+bool holdsSomethingElse(const QString& name) {
+    if (!QFileInfo::exists(name))
+        return false;
+    try {
+        return !loadPuzzleFile(name).has_value();
+    } catch (const std::exception&) {
+        return true;
+    }
+}
+
+const QString OverwriteQuestion = QString::fromUtf8("Este Ficheiro já existe. Escrevo por cima?");
+
 } // namespace
 
 FileCommands::FileCommands(TForm1& form) : QObject(&form), form_(form) {
@@ -41,18 +56,20 @@ void FileCommands::SavePuzzleAs() {
         return;
     const QString name = withDefaultSuffix(chosen);
     saveDialogName_ = name;
-    if (QFileInfo::exists(name) &&
-        !askYesNo(&form_, QString::fromUtf8("Este Ficheiro já existe. Escrevo por cima?")))
+    if (QFileInfo::exists(name) && !askYesNo(&form_, OverwriteQuestion))
         return;
     WritePuzzleFile(form_, name);
     form_.UpdateCaption(name);
 }
 
 void FileCommands::SavePuzzle() {
-    if (form_.CurrentFile.isEmpty())
+    if (form_.CurrentFile.isEmpty()) {
         SavePuzzleAs();
-    else
-        WritePuzzleFile(form_, form_.CurrentFile);
+        return;
+    }
+    if (holdsSomethingElse(form_.CurrentFile) && !askYesNo(&form_, OverwriteQuestion))
+        return;
+    WritePuzzleFile(form_, form_.CurrentFile);
 }
 
 void FileCommands::OpenPuzzle() {

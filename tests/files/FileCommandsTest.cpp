@@ -221,7 +221,7 @@ TEST_F(FileCommandsTest, SaveWithACurrentFileAsksNothing) {
     ASSERT_EQ(seam.fileDialogs.size(), 1u);
     ASSERT_EQ(form().CurrentFile, path("a.sku"));
 
-    writeBytes(path("a.sku"), "changed by someone else");
+    writeBytes(path("a.sku"), encodePuzzle(PuzzleCells{})); // another puzzle, saved meanwhile
     showPuzzle(samplePuzzle());
     form().setWindowTitle("unchanged");
     form().show();
@@ -233,6 +233,25 @@ TEST_F(FileCommandsTest, SaveWithACurrentFileAsksNothing) {
     EXPECT_EQ(seam.fileDialogs.size(), 1u);
     EXPECT_TRUE(seam.messages.empty());
     EXPECT_EQ(form().windowTitle(), "unchanged");
+}
+
+TEST_F(FileCommandsTest, SavingOverARejectedFileAsksFirst) {
+    const QByteArray picture("\x89PNG\r\n\x1a\n a picture dropped by mistake");
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "Yes" : "No");
+        writeBytes(path("photo.png"), picture);
+        seam.messages.clear();
+        seam.fileNames.push_back(path("photo.png"));
+        run(form().Open1); // rejected, but current all the same
+        ASSERT_EQ(form().CurrentFile, path("photo.png"));
+        showPuzzle(samplePuzzle());
+
+        seam.answers.push_back(yes ? QMessageBox::Yes : QMessageBox::No);
+        run(form().Save1);
+
+        EXPECT_EQ(seam.messageTexts(), (QStringList{Invalid, Overwrite}));
+        EXPECT_EQ(readAll(path("photo.png")), yes ? encodePuzzle(samplePuzzle()) : picture);
+    }
 }
 
 TEST_F(FileCommandsTest, EachDialogStartsFromTheNameLastChosenInIt) {
