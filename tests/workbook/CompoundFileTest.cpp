@@ -1,6 +1,7 @@
 #include "workbook/CompoundFile.h"
 
 #include "tests/workbook/ByteHex.h"
+#include "tests/workbook/CompoundRead.h"
 #include "tests/workbook/PythonCheck.h"
 #include "workbook/XLSStream2.h"
 
@@ -67,10 +68,7 @@ TEST(CompoundFile, LargeStreamsUseDifatSectorsBeyond109FatSectors) {
     };
     // 109 FAT sectors map 13952 sectors, about 6.8 MiB.
     const Case cases[] = {
-        {4096, 1, 0},
-        {7000000, 108, 0},
-        {8000000, 124, 1},
-        {16000000, 247, 2},
+        {100, 1, 0}, {4096, 1, 0}, {7000000, 108, 0}, {8000000, 124, 1}, {16000000, 247, 2},
     };
     for (const Case& c : cases) {
         const QByteArray doc = TCompoundFile::build(QStringLiteral("Workbook"), patterned(c.size));
@@ -85,6 +83,7 @@ TEST(CompoundFile, LargeStreamsUseDifatSectorsBeyond109FatSectors) {
         // The stream is the last part of the file.
         const qsizetype padded = (c.size + 511) / 512 * 512;
         EXPECT_EQ(doc.mid(doc.size() - padded, c.size), patterned(c.size)) << c.size;
+        EXPECT_EQ(test::readSingleStream(doc), patterned(c.size)) << c.size;
     }
 }
 
