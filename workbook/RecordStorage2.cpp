@@ -196,8 +196,10 @@ TRecordStorageSheet::TRecordStorageSheet() {
     protect_ = &AddDefaultWord(biff::PROTECT, 0);
     defColWidth_ = &AddDefaultWord(biff::DEFCOLWIDTH, 8);
     AddDefault(biff::ColumnsMarker, 0);
-    AddDefault(biff::CellsMarker, 0);
+    // Readers that size the sheet when they meet DIMENSIONS need it before
+    // the first ROW and cell record.
     dimensions_ = &AddDefault(biff::DIMENSIONS, 14);
+    AddDefault(biff::CellsMarker, 0);
     AddDefault(biff::SheetObjectsMarker, 0);
     window2_ = &AddDefault(biff::WINDOW2, 18);
     setWindow2Options(window2::Base | window2::Gridlines | window2::RowColHeadings);

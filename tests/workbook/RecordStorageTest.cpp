@@ -134,8 +134,8 @@ TEST(RecordStorageSheet, DefaultListIsTheFixedWorksheetSubstream) {
                           {0x0012, "00 00"},
                           {0x0055, "08 00"},
                           {0x8104, ""},
-                          {0x8105, ""},
                           {0x0200, "00 00 00 00 00 00 00 00 00 00 00 00 00 00"},
+                          {0x8105, ""},
                           {0x8106, ""},
                           {0x023E, "B6 04 00 00 00 00 40 00 00 00 00 00 00 00 00 00 00 00"},
                           {0x001D, "03 01 00 01 00 00 00 01 00 01 00 01 00 01 01"},
@@ -163,7 +163,7 @@ TEST(RecordStorageSheet, ProgramSettingsGiveTheProgramsRecords) {
     EXPECT_EQ(hexOf(sheet.at(16).bytes()), "01 00");
     EXPECT_EQ(hexOf(sheet.at(18).bytes()), "09 00 8C 00 01 00 01 00 01 00 02 00 00 00 00 00 "
                                            "00 00 00 00 00 00 E0 3F 00 00 00 00 00 00 E0 3F 00 00");
-    EXPECT_EQ(hexOf(sheet.at(23).bytes()), "00 00 00 00 1E 00 00 00 01 00 0A 00 00 00");
+    EXPECT_EQ(hexOf(sheet.at(22).bytes()), "00 00 00 00 1E 00 00 00 01 00 0A 00 00 00");
 
     struct Case {
         std::uint16_t options;
