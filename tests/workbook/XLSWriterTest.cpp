@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -444,6 +446,54 @@ print('ok')
 )");
     const auto result = test::runPython(script, {path});
     EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
+}
+
+// The largest batch, through a second independent reader: every digit of
+// every solution and every puzzle cell comes back.
+TEST_F(ProgramWorkbook, HundredPuzzlesReadBackInGnumeric) {
+    const QString ssconvert = QStringLiteral("/usr/bin/ssconvert");
+    if (!QFileInfo(ssconvert).isExecutable())
+        GTEST_SKIP() << "no ssconvert";
+    fill(100);
+    const QString path = write();
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(ssconvert,
+                  {QStringLiteral("-S"), path, dir.filePath(QStringLiteral("sheet%n.csv"))});
+    ASSERT_TRUE(process.waitForFinished(120000));
+    ASSERT_EQ(process.exitCode(), 0) << process.readAll().toStdString();
+
+    auto lines = [&](int n) {
+        QFile f(dir.filePath(QStringLiteral("sheet%1.csv").arg(n)));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text));
+        // Quotes removed: texts with spaces come quoted.
+        return QString::fromUtf8(f.readAll())
+            .remove(QLatin1Char('"'))
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    };
+    // Lines start at the first used column; empty rows are left out here.
+    EXPECT_EQ(lines(0), (QStringList{QStringLiteral("Malvor SuDoKu"), Notice,
+                                     QStringLiteral(" https://www.malvor.example")}));
+    const QStringList puzzle = lines(1);
+    const QStringList solution = lines(2);
+    ASSERT_EQ(puzzle.size(), 1000);
+    ASSERT_EQ(solution.size(), 1000);
+    for (int n = 1; n <= 100; ++n) {
+        const int R = 10 * (n - 1);
+        for (int j = 0; j < 9; ++j) {
+            QString p, q;
+            for (int i = 0; i < 9; ++i) {
+                const QString d = QString::number(digit(i, j, n));
+                p += (given(i, j, n) ? d : QString()) + (i < 8 ? QStringLiteral(",") : QString());
+                q += d + (i < 8 ? QStringLiteral(",") : QString());
+            }
+            EXPECT_EQ(puzzle[R + j], p) << n << " " << j;
+            EXPECT_EQ(solution[R + j], q) << n << " " << j;
+        }
+        const QString caption = QStringLiteral("Puzzle %1 (médio),,,,,,,,").arg(n);
+        EXPECT_EQ(puzzle[R + 9], caption);
+        EXPECT_EQ(solution[R + 9], caption);
+    }
 }
 
 TEST_F(ProgramWorkbook, ASecondWriteGivesTheSameGlobalsWithoutAddingDefaults) {
