@@ -571,6 +571,38 @@ protected:
     }
 };
 
+// A workbook stream under 4096 bytes lives in the compound document's mini
+// stream; both independent readers must find it there.
+TEST_F(SmallWorkbook, AWorkbookInTheMiniStreamOpensInBothReaders) {
+    TSheet* s = wb.Sheets().Add(QStringLiteral("Small"));
+    s->SetCellNumber(1, 1, 5);
+    s->SetCellText(2, 1, u"cinco");
+    write();
+    ASSERT_LT(test::readWorkbookStream(wb.Filename()).size(), 4096);
+    if (test::havePython()) {
+        const auto result = test::runPython(QStringLiteral(R"(
+import sys, xlrd
+sheet = xlrd.open_workbook(sys.argv[1]).sheet_by_name('Small')
+assert (sheet.nrows, sheet.ncols) == (2, 3), (sheet.nrows, sheet.ncols)
+assert sheet.cell_value(1, 1) == 5 and sheet.cell_value(1, 2) == 'cinco'
+)"),
+                                            {wb.Filename()});
+        EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
+    }
+    const QString ssconvert = QStringLiteral("/usr/bin/ssconvert");
+    if (QFileInfo(ssconvert).isExecutable()) {
+        const QString csv = dir.filePath(QStringLiteral("small.csv"));
+        QProcess process;
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(ssconvert, {wb.Filename(), csv});
+        ASSERT_TRUE(process.waitForFinished(120000));
+        EXPECT_EQ(process.exitCode(), 0) << process.readAll().toStdString();
+        QFile f(csv);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll().trimmed(), QByteArray("5,cinco"));
+    }
+}
+
 TEST_F(SmallWorkbook, DimensionsFollowTheCells) {
     TSheet* empty = wb.Sheets().Add(QStringLiteral("Empty"));
     TSheet* a1 = wb.Sheets().Add(QStringLiteral("A1"));
