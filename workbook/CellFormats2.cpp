@@ -269,15 +269,6 @@ void TFormattedObject::ReleaseFormat() {
     }
 }
 
-void TFormattedObject::ShareFormat(TCellFormat* format) {
-    if (format == FFormat) {
-        return;
-    }
-    TCellFormats* list = format->Owner();
-    ReleaseFormat();
-    FFormat = list->Refer(format->Index());
-}
-
 void TFormattedObject::AssignFormat(const TCellFormat& templ) {
     TCellFormats* list = templ.Owner();
     ReleaseFormat();

@@ -257,8 +257,6 @@ public:
 
 protected:
     void ReleaseFormat();
-    // Takes over the format of another holder, counting one more use of it.
-    void ShareFormat(TCellFormat* format);
 
     TCellFormat* FFormat = nullptr;
 
