@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <map>
 #include <stdexcept>
 
 namespace malvor {
@@ -393,6 +394,37 @@ TEST_F(ProgramWorkbook, WorksheetSubstreams) {
                                                          : k == 1 ? "05 00 01 00"
                                                                   : "07 00 01 00"));
             }
+        }
+        if (s == 1) {
+            // Givens as numbers, every other board cell the empty text (entry 0),
+            // each row's records in column order.
+            std::map<std::pair<int, int>, std::string> got;
+            int lastKey = -1;
+            auto put = [&](int row, int col, const std::string& v) {
+                EXPECT_GT(row * 256 + col, lastKey) << row << " " << col;
+                lastKey = row * 256 + col;
+                got[{row, col}] = v;
+            };
+            for (const Record& r : cells) {
+                const int row = static_cast<std::uint8_t>(r.body[0]) |
+                                (static_cast<std::uint8_t>(r.body[1]) << 8);
+                const int col = static_cast<std::uint8_t>(r.body[2]);
+                if (r.id == 0x00FD)
+                    put(row, col, "sst " + std::to_string(dword(r.body, 6)));
+                else if (r.id == 0x027E)
+                    put(row, col, std::to_string(int(RkDecode(dword(r.body, 6)))));
+                else
+                    for (int k = 0; k < (r.body.size() - 6) / 6; ++k)
+                        put(row, col + k,
+                            std::to_string(int(RkDecode(dword(r.body, 4 + 6 * k + 2)))));
+            }
+            for (int n = 1; n <= 2; ++n)
+                for (int i = 0; i < 9; ++i)
+                    for (int j = 0; j < 9; ++j)
+                        EXPECT_EQ((got[std::make_pair(10 * (n - 1) + j, i + 1)]),
+                                  (given(i, j, n) ? std::to_string(digit(i, j, n)) : "sst 0"))
+                            << n << " " << i << " " << j;
+            EXPECT_EQ(got.size(), 2u * 81 + 2);
         }
         if (s == 2) {
             // Per board row one MULRK of nine digits, then the caption.
