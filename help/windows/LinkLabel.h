@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QLabel>
+#include <QUrl>
+
+namespace malvor {
+
+// A web address shown as a link: blue, underlined, hand pointer. A click (or
+// Enter / Space when it has the focus) hands the address to the desktop.
+class LinkLabel : public QLabel {
+    Q_OBJECT
+public:
+    LinkLabel(const QString& address, QWidget* parent = nullptr);
+
+    QUrl url() const { return url_; }
+
+signals:
+    void opened(const QUrl& url);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void open();
+
+    QUrl url_;
+    bool pressed_ = false;
+};
+
+} // namespace malvor

@@ -1,0 +1,158 @@
+#include "help/HelpDocument.h"
+
+#include "help/RtfParser.h"
+#include "ui/Constants.h"
+
+#include <QFile>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <gtest/gtest.h>
+
+using namespace malvor;
+using namespace malvor::rtf;
+
+namespace {
+
+const Colour Olive{128, 128, 0};
+const Colour SectionColour{0, 51, 102};
+const Colour MenuColour{51, 102, 255};
+const Colour CommandColour{51, 153, 102};
+const Colour BodyColour{51, 51, 153};
+
+bool looksLike(const CharFormat& f, bool bold, bool italic, int halfPoints, Colour colour) {
+    return f.bold == bold && f.italic == italic && !f.underline && f.halfPoints == halfPoints &&
+           f.colour == colour && f.fontName == "Arial";
+}
+
+bool isSectionHeading(const Paragraph& p) {
+    return p.runs.size() == 1 && looksLike(p.runs[0].format, true, true, 20, SectionColour);
+}
+
+bool isMenuHeading(const Paragraph& p) {
+    return p.runs.size() == 1 && looksLike(p.runs[0].format, true, true, 20, MenuColour);
+}
+
+class HelpDocument : public ::testing::Test {
+protected:
+    void SetUp() override { doc = parse(helpDocumentRtf().toStdString()); }
+
+    // Index of the paragraph whose whole text is text; -1 if none.
+    int find(const QString& text) const {
+        for (std::size_t i = 0; i < doc.paragraphs.size(); ++i)
+            if (doc.paragraphs[i].text() == text)
+                return static_cast<int>(i);
+        return -1;
+    }
+
+    Document doc;
+};
+
+TEST_F(HelpDocument, IsTheSourceFileWrittenInSevenBitRtf) {
+    QFile source(QStringLiteral(MALVOR_SOURCE_DIR "/help/ajuda.rtf"));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray bytes = source.readAll();
+    EXPECT_EQ(bytes, helpDocumentRtf());
+    EXPECT_TRUE(bytes.startsWith("{\\rtf1\\ansi\\ansicpg1252"));
+    for (char c : bytes)
+        ASSERT_LT(static_cast<unsigned char>(c), 0x80) << "non-ASCII byte in the help document";
+    EXPECT_TRUE(doc.complete);
+}
+
+TEST_F(HelpDocument, IsLaidOutForA4InArial) {
+    EXPECT_EQ(doc.page, (PageSetup{11906, 16838, 284, 284, 284, 284}));
+    for (const Paragraph& p : doc.paragraphs) {
+        EXPECT_EQ(p.endFormat.fontName, "Arial");
+        for (const rtf::Run& r : p.runs)
+            EXPECT_EQ(r.format.fontName, "Arial") << r.text.toStdString();
+    }
+}
+
+TEST_F(HelpDocument, OpensWithTheCentredOliveTitle) {
+    ASSERT_FALSE(doc.paragraphs.empty());
+    const Paragraph& title = doc.paragraphs.front();
+    EXPECT_EQ(title.alignment, Alignment::Centre);
+    EXPECT_TRUE(title.text().startsWith("Malvor Sudoku "));
+    EXPECT_TRUE(title.text().endsWith(" " + NoticeText));
+    for (const rtf::Run& r : title.runs)
+        EXPECT_TRUE(looksLike(r.format, true, false, 28, Olive));
+
+    // The same through the text document the help window shows.
+    QTextDocument shown;
+    loadHelpDocument(shown);
+    const QTextBlock first = shown.firstBlock();
+    EXPECT_EQ(first.text(), title.text());
+    EXPECT_EQ(first.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    const QTextCharFormat f = first.begin().fragment().charFormat();
+    EXPECT_EQ(f.fontWeight(), QFont::Bold);
+    EXPECT_DOUBLE_EQ(f.fontPointSize(), 14.0);
+    EXPECT_EQ(f.foreground().color(), QColor(128, 128, 0));
+}
+
+TEST_F(HelpDocument, RulesComeInThreeBodyParagraphs) {
+    const int rules = find("REGRAS:");
+    const int menus = find(QString::fromUtf8("OPÇÕES DOS MENUS:"));
+    ASSERT_GE(rules, 1);
+    ASSERT_GT(menus, rules);
+    EXPECT_TRUE(isSectionHeading(doc.paragraphs[rules]));
+    EXPECT_TRUE(isSectionHeading(doc.paragraphs[menus]));
+
+    std::vector<const Paragraph*> body;
+    for (int i = rules + 1; i < menus; ++i)
+        if (!doc.paragraphs[i].runs.empty())
+            body.push_back(&doc.paragraphs[i]);
+    ASSERT_EQ(body.size(), 3u);
+
+    QStringList bold;
+    for (const Paragraph* p : body)
+        for (const rtf::Run& r : p->runs) {
+            EXPECT_TRUE(looksLike(r.format, r.format.bold, false, 20, BodyColour));
+            if (r.format.bold)
+                bold << r.text;
+        }
+    EXPECT_EQ(bold, (QStringList{"1", "9", "Bloquear"}));
+    EXPECT_TRUE(body[0]->text().contains(QString::fromUtf8("algarismos de 1 a 9")));
+    EXPECT_TRUE(body[1]->text().contains(QString::fromUtf8("3 × 3")));
+}
+
+TEST_F(HelpDocument, DescribesEveryMenuCommandInMenuOrder) {
+    const std::vector<std::pair<QString, QStringList>> menus = {
+        {"Ficheiro:", {"Novo", "Abrir", "Gravar", "Gravar Como", "Imprimir", "Sair"}},
+        {"Editar:", {"Limpar", "Bloquear", "Refazer", "\"^\" Activado", "Com ajuda"}},
+        {"Puzzle:",
+         {"Gerar Novo", "Configurar", "Resolver", QString::fromUtf8("Verificar Solução"),
+          "Gerar em Excel"}},
+        {"Ajuda:", {"Ajuda", "Sobre"}},
+    };
+    int at = find(QString::fromUtf8("OPÇÕES DOS MENUS:"));
+    ASSERT_GE(at, 0);
+    for (const auto& [menu, commands] : menus) {
+        // Blank lines may stand between blocks; nothing else may.
+        ++at;
+        while (at < static_cast<int>(doc.paragraphs.size()) && doc.paragraphs[at].runs.empty())
+            ++at;
+        ASSERT_LT(at, static_cast<int>(doc.paragraphs.size())) << menu.toStdString();
+        EXPECT_EQ(doc.paragraphs[at].text(), menu);
+        EXPECT_TRUE(isMenuHeading(doc.paragraphs[at])) << menu.toStdString();
+        for (const QString& command : commands) {
+            ++at;
+            ASSERT_LT(at, static_cast<int>(doc.paragraphs.size()));
+            const Paragraph& entry = doc.paragraphs[at];
+            ASSERT_GE(entry.runs.size(), 2u) << command.toStdString();
+            EXPECT_EQ(entry.runs[0].text, command + ":");
+            EXPECT_TRUE(looksLike(entry.runs[0].format, true, false, 20, CommandColour))
+                << command.toStdString();
+            for (std::size_t r = 1; r < entry.runs.size(); ++r)
+                EXPECT_TRUE(looksLike(entry.runs[r].format, false, false, 20, BodyColour))
+                    << command.toStdString();
+            EXPECT_GT(entry.text().size() - command.size(), 10) << command.toStdString();
+        }
+    }
+}
+
+TEST_F(HelpDocument, HasNoReplacementCharacters) {
+    for (const Paragraph& p : doc.paragraphs)
+        EXPECT_FALSE(p.text().contains(QChar(QChar::ReplacementCharacter)))
+            << p.text().toStdString();
+}
+
+} // namespace
