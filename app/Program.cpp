@@ -1,6 +1,9 @@
 #include "app/Program.h"
 
 #include "files/windows/FileCommands.h"
+#include "help/windows/HelpCommands.h"
+#include "help/windows/SuAbout.h"
+#include "help/windows/Uajuda.h"
 #include "ui/SuConfig.h"
 #include "ui/SuMain.h"
 
@@ -54,7 +57,9 @@ void Program::handleCommandLine(const QStringList& arguments) {
 // The secondary windows, each with the commands that show it.
 
 void Program::createAboutBox() {
-    aboutBox_ = placeholder(form1_.get(), "AboutBox");
+    auto* box = new TAboutBox(form1_.get());
+    aboutBox_ = box;
+    connectHelpCommands(nullptr, form1_->About1, nullptr, box);
 }
 
 void Program::createFormConfig() {
@@ -76,7 +81,9 @@ void Program::createFV() {
 }
 
 void Program::createFAjuda() {
-    fAjuda_ = placeholder(form1_.get(), "FAjuda");
+    auto* help = new TFAjuda(form1_.get());
+    fAjuda_ = help;
+    connectHelpCommands(form1_->Ajuda1, nullptr, help, nullptr);
 }
 
 void Program::createFormImp() {
