@@ -1,0 +1,54 @@
+#pragma once
+
+#include "engine/BoardView.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace malvor {
+
+// A board held in memory, for the command-line tool, tests and benchmarks:
+// the texts, the last status of each panel and every box that was shown.
+class MemoryBoard : public BoardView {
+public:
+    struct Message {
+        bool error;
+        std::string text;
+    };
+
+    MemoryBoard();
+
+    // The line form Sudoku tools exchange: 81 characters row by row from the
+    // top-left cell, digits 1-9 and '.' or '0' for an empty cell.
+    static std::optional<MemoryBoard> fromLine(std::string_view line, std::string* error = nullptr);
+    // The board as such a line; '.' for every cell without a digit 1..9.
+    std::string toLine() const;
+
+    std::string text(int col, int row) const override { return cells_[col * 9 + row]; }
+    void setText(int col, int row, std::string_view text) override {
+        cells_[col * 9 + row].assign(text);
+    }
+    void showMessage(std::string_view text) override {
+        messages.push_back({false, std::string(text)});
+    }
+    void showError(std::string_view text) override {
+        messages.push_back({true, std::string(text)});
+    }
+    void setStatusPanel(int index, std::string_view text) override {
+        if (index >= 0 && index < 3)
+            status[index].assign(text);
+    }
+    void processEvents() override { ++repaints; }
+
+    std::vector<Message> messages;
+    std::array<std::string, 3> status;
+    int repaints = 0;
+
+private:
+    std::array<std::string, 81> cells_;
+};
+
+} // namespace malvor
