@@ -1,5 +1,8 @@
 #include "app/Program.h"
 
+#include "engine/Random.h"
+#include "engine/windows/PuzzleCommands.h"
+#include "engine/windows/ReportWindow.h"
 #include "files/windows/FileCommands.h"
 #include "help/windows/HelpCommands.h"
 #include "help/windows/SuAbout.h"
@@ -28,6 +31,7 @@ QDialog* placeholder(QWidget* parent, const char* name) {
 } // namespace
 
 Program::Program(const QStringList& arguments) : form1_(std::make_unique<TForm1>()) {
+    random::seedFromClock();
     attachCommands();
     handleCommandLine(arguments);
     createAboutBox();
@@ -77,7 +81,10 @@ void Program::createFrmXLs() {
 }
 
 void Program::createFV() {
-    fv_ = placeholder(form1_.get(), "FV");
+    auto* fv = new TFV(form1_->ReportLines, form1_.get());
+    fv->hide();
+    fv_ = fv;
+    puzzleCommands_ = new PuzzleCommands(*form1_, formConfig_, fv, form1_.get());
 }
 
 void Program::createFAjuda() {

@@ -8,6 +8,7 @@ class QDialog;
 
 namespace malvor {
 
+class PuzzleCommands;
 class TForm1;
 class TFormConfig;
 
@@ -32,6 +33,8 @@ public:
     QDialog* fv() const { return fv_; }
     QDialog* fAjuda() const { return fAjuda_; }
     QDialog* formImp() const { return formImp_; }
+    // Generate, Solve and Verify, for the commands that drive them.
+    PuzzleCommands* puzzleCommands() const { return puzzleCommands_; }
 
     // Qt's own dialogs and buttons in Portuguese, whatever the locale.
     // Returns false when no Portuguese catalogue is installed.
@@ -54,6 +57,7 @@ private:
     QDialog* fv_ = nullptr;
     QDialog* fAjuda_ = nullptr;
     QDialog* formImp_ = nullptr;
+    PuzzleCommands* puzzleCommands_ = nullptr;
 };
 
 } // namespace malvor

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/BoardView.h"
+#include "engine/EngineView.h"
 
 #include <array>
 #include <optional>
@@ -12,7 +12,7 @@ namespace malvor {
 
 // A board held in memory, for the command-line tool, tests and benchmarks:
 // the texts, the last status of each panel and every box that was shown.
-class MemoryBoard : public BoardView {
+class MemoryBoard : public EngineView {
 public:
     struct Message {
         bool error;

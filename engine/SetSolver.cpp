@@ -6,7 +6,7 @@
 
 namespace malvor {
 
-TSetSolver::Board TSetSolver::ReadBoard(const BoardView& view) {
+TSetSolver::Board TSetSolver::ReadBoard(const EngineView& view) {
     Board board{};
     for (int c = 0; c < 9; ++c)
         for (int r = 0; r < 9; ++r) {
@@ -90,7 +90,7 @@ bool TSetSolver::solved() const {
     return true;
 }
 
-void TSetSolver::writeBoard(BoardView& view, const Board& board) {
+void TSetSolver::writeBoard(EngineView& view, const Board& board) {
     for (int c = 0; c < 9; ++c)
         for (int r = 0; r < 9; ++r) {
             const std::uint8_t value = board[c * 9 + r];
@@ -99,7 +99,7 @@ void TSetSolver::writeBoard(BoardView& view, const Board& board) {
         }
 }
 
-TSetSolver::Result TSetSolver::Run(BoardView& view) {
+TSetSolver::Result TSetSolver::Run(EngineView& view) {
     board_ = ReadBoard(view);
     if (HasConflict(board_)) {
         view.showError("O puzzle tem erros!");

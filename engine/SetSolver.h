@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/BoardView.h"
 #include "engine/DigitSet.h"
+#include "engine/EngineView.h"
 
 #include <array>
 #include <cstdint>
@@ -41,12 +41,12 @@ public:
     static int BoxNumber(int c, int r) { return c / 3 + 3 * (r / 3) + 1; }
 
     // Reads the view: trimmed text, empty for 0, else the whole number.
-    static Board ReadBoard(const BoardView& view);
+    static Board ReadBoard(const EngineView& view);
     // True when some digit stands twice in a column, row or box.
     static bool HasConflict(const Board& board);
 
     // The solver proper (Sol2Click): Solved, or a box was shown.
-    Result Run(BoardView& view);
+    Result Run(EngineView& view);
 
     void setTrace(Trace* trace) { trace_ = trace; }
     std::uint32_t Iterations() const { return iterations_; }
@@ -55,7 +55,7 @@ private:
     void rebuildUnits();
     bool sweep();
     bool solved() const;
-    static void writeBoard(BoardView& view, const Board& board);
+    static void writeBoard(EngineView& view, const Board& board);
 
     Board board_{};
     DigitSet columns_[9];

@@ -5,7 +5,7 @@
 
 namespace malvor {
 
-SolveOutcome SolvePuzzle(BoardView& view, bool& solveSucceeded) {
+SolveOutcome SolvePuzzle(EngineView& view, bool& solveSucceeded) {
     std::int32_t counter = 0;
     TGridData record(2, counter, 5000);
     if (!record.LoadFromView(view))

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/BoardView.h"
+#include "engine/EngineView.h"
 
 namespace malvor {
 
@@ -15,6 +15,6 @@ enum class SolveOutcome {
 // 5000 propagation runs, then the set-based solver. Writes the solution to
 // the view and the status panels as it goes. solveSucceeded is the set-based
 // solver's result flag, written only when that solver (or its conflict test) runs.
-SolveOutcome SolvePuzzle(BoardView& view, bool& solveSucceeded);
+SolveOutcome SolvePuzzle(EngineView& view, bool& solveSucceeded);
 
 } // namespace malvor

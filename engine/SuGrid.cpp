@@ -89,7 +89,7 @@ CellTextKind ParseCellText(std::string_view text, int* value) {
     return number >= 1 && number <= 9 ? CellTextKind::Digit : CellTextKind::OutOfRange;
 }
 
-bool TGridData::LoadFromView(BoardView& board) {
+bool TGridData::LoadFromView(EngineView& board) {
     for (int c = 0; c < 9; ++c) {
         for (int r = 0; r < 9; ++r) {
             const std::string text = board.text(c, r);
@@ -113,7 +113,7 @@ bool TGridData::LoadFromView(BoardView& board) {
     return true;
 }
 
-void TGridData::StoreToView(BoardView& board) const {
+void TGridData::StoreToView(EngineView& board) const {
     for (int c = 0; c < 9; ++c) {
         for (int r = 0; r < 9; ++r) {
             const char digit = static_cast<char>('0' + Cells[c][r]);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/BoardView.h"
+#include "engine/EngineView.h"
 
 #include <cstdint>
 
@@ -36,9 +36,9 @@ public:
 
     // Reads the board's texts into a fresh record; false (with a message
     // shown) at the first cell that is not empty, " " or a digit 1..9.
-    bool LoadFromView(BoardView& board);
+    bool LoadFromView(EngineView& board);
     // Writes every cell: its digit, or " " when empty.
-    void StoreToView(BoardView& board) const;
+    void StoreToView(EngineView& board) const;
 
     bool PropagatePass();
     bool Propagate();

@@ -8,9 +8,9 @@ namespace malvor {
 // What the engine needs of the board on screen: the cell texts (UTF-8), the
 // player's message boxes, the status bar and a chance to repaint. The main
 // window implements it over its board; tools and tests over plain memory.
-class BoardView {
+class EngineView {
 public:
-    virtual ~BoardView() = default;
+    virtual ~EngineView() = default;
 
     // Cells are addressed (column, row), both 0..8.
     virtual std::string text(int col, int row) const = 0;

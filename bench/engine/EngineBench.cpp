@@ -1,0 +1,139 @@
+// The engine's speed: generating, the search solver, the set-based solver and
+// the whole solve routine.
+#include "engine/MemoryBoard.h"
+#include "engine/Random.h"
+#include "engine/SetSolver.h"
+#include "engine/SolvePuzzle.h"
+#include "engine/SuGrid.h"
+
+#include <benchmark/benchmark.h>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace malvor;
+
+std::vector<std::string> hardPuzzles() {
+    std::ifstream in(std::string(MALVOR_SOURCE_DIR) + "/tests/data/hard-puzzles.txt");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty() && line[0] != '#')
+            lines.push_back(line);
+    if (lines.empty())
+        throw std::runtime_error("hard puzzle corpus missing");
+    return lines;
+}
+
+std::vector<MemoryBoard> boardsOf(const std::vector<std::string>& lines) {
+    std::vector<MemoryBoard> boards;
+    for (const std::string& line : lines)
+        boards.push_back(*MemoryBoard::fromLine(line));
+    return boards;
+}
+
+// Reads a puzzle and ignores what the solver writes back: the solver's own cost.
+class SilentBoard : public EngineView {
+public:
+    explicit SilentBoard(const MemoryBoard& source) : source_(source) {}
+    std::string text(int col, int row) const override { return source_.text(col, row); }
+    void setText(int, int, std::string_view) override {}
+    void showMessage(std::string_view) override {}
+    void showError(std::string_view) override {}
+
+private:
+    const MemoryBoard& source_;
+};
+
+void BM_Build(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    random::seed(1);
+    std::int32_t counter = 0;
+    TGridData record(2, counter, 20);
+    for (auto _ : state) {
+        record.Build(RemovalAttempts(level));
+        benchmark::DoNotOptimize(record.Cells);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Build)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+void BM_EngineSolveGenerated(benchmark::State& state) {
+    random::seed(2);
+    std::vector<MemoryBoard> puzzles;
+    for (int i = 0; i < 100; ++i) {
+        std::int32_t counter = 0;
+        TGridData record(2, counter, 20);
+        record.Build(RemovalAttempts(3));
+        MemoryBoard board;
+        record.StoreToView(board);
+        puzzles.push_back(board);
+    }
+    std::size_t next = 0;
+    for (auto _ : state) {
+        std::int32_t counter = 0;
+        TGridData record(2, counter, 5000);
+        record.LoadFromView(puzzles[next]);
+        benchmark::DoNotOptimize(record.Solve());
+        next = (next + 1) % puzzles.size();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_EngineSolveGenerated)->Unit(benchmark::kMicrosecond);
+
+void BM_SolveRoutineGenerated(benchmark::State& state) {
+    random::seed(3);
+    std::vector<MemoryBoard> puzzles;
+    for (int i = 0; i < 100; ++i) {
+        std::int32_t counter = 0;
+        TGridData record(2, counter, 20);
+        record.Build(RemovalAttempts(2));
+        MemoryBoard board;
+        record.StoreToView(board);
+        puzzles.push_back(board);
+    }
+    std::size_t next = 0;
+    for (auto _ : state) {
+        MemoryBoard board = puzzles[next];
+        bool succeeded = false;
+        benchmark::DoNotOptimize(SolvePuzzle(board, succeeded));
+        next = (next + 1) % puzzles.size();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SolveRoutineGenerated)->Unit(benchmark::kMicrosecond);
+
+// One iteration solves the whole hard corpus.
+void BM_SetSolverHardCorpus(benchmark::State& state) {
+    const std::vector<MemoryBoard> puzzles = boardsOf(hardPuzzles());
+    TSetSolver solver;
+    for (auto _ : state) {
+        for (const MemoryBoard& puzzle : puzzles) {
+            SilentBoard view(puzzle);
+            if (solver.Run(view) != TSetSolver::Result::Solved)
+                state.SkipWithError("unsolved puzzle");
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(puzzles.size()));
+}
+BENCHMARK(BM_SetSolverHardCorpus)->Unit(benchmark::kMillisecond);
+
+void BM_SolveRoutineHardCorpus(benchmark::State& state) {
+    const std::vector<MemoryBoard> puzzles = boardsOf(hardPuzzles());
+    for (auto _ : state) {
+        for (const MemoryBoard& puzzle : puzzles) {
+            MemoryBoard board = puzzle;
+            bool succeeded = false;
+            if (SolvePuzzle(board, succeeded) != SolveOutcome::Solved)
+                state.SkipWithError("unsolved puzzle");
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(puzzles.size()));
+}
+BENCHMARK(BM_SolveRoutineHardCorpus)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

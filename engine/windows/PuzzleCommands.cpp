@@ -1,0 +1,88 @@
+#include "engine/windows/PuzzleCommands.h"
+
+#include "engine/SolutionCheck.h"
+#include "engine/SolvePuzzle.h"
+#include "engine/SuGrid.h"
+#include "engine/windows/FormBoard.h"
+#include "engine/windows/ReportWindow.h"
+#include "ui/DialogSeam.h"
+#include "ui/SuConfig.h"
+#include "ui/SuMain.h"
+
+#include <QColor>
+
+namespace malvor {
+
+PuzzleCommands::PuzzleCommands(TForm1& form, TFormConfig* config, TFV* fv, QObject* parent)
+    : QObject(parent), form_(form), config_(config), fv_(fv) {
+    connect(form.Build1, &QAction::triggered, this, &PuzzleCommands::Build1Click);
+    connect(form.Solve2, &QAction::triggered, this, &PuzzleCommands::Solve2Click);
+    connect(form.VerificarSoluo1, &QAction::triggered, this, &PuzzleCommands::VerificarSoluo1Click);
+}
+
+void PuzzleCommands::Build1Click() {
+    form_.resetStatusText();
+    BoardModel& board = form_.board();
+    for (int col = 0; col < 9; ++col)
+        for (int row = 0; row < 9; ++row) {
+            board.setColour(col, row, QColor(Qt::black));
+            board.setLocked(col, row, false);
+        }
+    const int attempts = RemovalAttempts(config_ ? config_->itemIndex() : form_.DifficultyLevel);
+    form_.setStatusPanel(0, QStringLiteral("A gerar..."));
+    form_.setStatusPanel(1, QStringLiteral(" "));
+
+    std::int32_t counter = 0;
+    TGridData record(2, counter, 20);
+    record.Build(attempts);
+    FormBoard view(form_);
+    record.StoreToView(view);
+    for (int col = 0; col < 9; ++col)
+        for (int row = 0; row < 9; ++row)
+            if (record.Cells[col][row] != 0) {
+                board.setColour(col, row, QColor(0x00, 0x00, 0xFF));
+                board.setLocked(col, row, true);
+            }
+
+    form_.setStatusPanel(0, QStringLiteral("Pronto"));
+    form_.PuzzleLocked = true;
+    form_.setLockEnabled(false);
+}
+
+void PuzzleCommands::Solve2Click() {
+    form_.resetStatusText();
+    if (form_.PuzzleLocked) {
+        // Solve from the givens: the player's digits go first.
+        form_.Refazer1Click();
+        form_.Bloquear1Click();
+    }
+    for (int col = 0; col < 9; ++col)
+        for (int row = 0; row < 9; ++row)
+            if (form_.CellNumber(col, row) > 0) {
+                SolvePuzzle();
+                return;
+            }
+}
+
+void PuzzleCommands::SolvePuzzle() {
+    FormBoard view(form_);
+    malvor::SolvePuzzle(view, form_.SolveSucceeded);
+}
+
+void PuzzleCommands::VerificarSoluo1Click() {
+    VerificarSol();
+}
+
+void PuzzleCommands::VerificarSol() {
+    CheckValues values{};
+    for (int col = 0; col < 9; ++col)
+        for (int row = 0; row < 9; ++row)
+            values[col][row] = form_.CellNumber(col, row);
+    form_.ReportLines.clear();
+    for (const std::string& line : CheckSolution(values))
+        form_.ReportLines << QString::fromStdString(line);
+    if (fv_)
+        dialogs().exec(fv_);
+}
+
+} // namespace malvor

@@ -1,0 +1,238 @@
+// Generate, Solve and Verify through the real main window, offscreen.
+#include "EngineTestSupport.h"
+#include "app/Program.h"
+#include "engine/Random.h"
+#include "engine/windows/ReportWindow.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "ui/Constants.h"
+#include "ui/SuConfig.h"
+#include "ui/SuMain.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace malvor {
+namespace {
+
+const QColor Blue(0x00, 0x00, 0xFF);
+
+class Commands : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, store.path());
+        program = std::make_unique<Program>(QStringList{});
+        form().show();
+        random::seed(2024);
+    }
+
+    TForm1& form() { return program->form1(); }
+    BoardModel& board() { return form().board(); }
+
+    // The tool bar buttons share their menu items' actions.
+    void click(const char* name) {
+        auto* button = form().ToolBar1->findChild<QToolButton*>(QLatin1String(name));
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    std::string line() {
+        std::string text(81, '.');
+        for (int i = 0; i < 81; ++i)
+            if (const int n = form().CellNumber(i % 9, i / 9); n > 0)
+                text[i] = static_cast<char>('0' + n);
+        return text;
+    }
+
+    // Types a puzzle as the player would leave it: black, unlocked digits.
+    void type(const std::string& puzzle) {
+        for (int i = 0; i < 81; ++i)
+            board().setText(i % 9, i / 9,
+                            puzzle[i] == '.' ? QStringLiteral(" ") : QString(QChar(puzzle[i])));
+    }
+
+    QString verifyReport() {
+        QString shown;
+        seam.windows.push_back([&](QDialog* dialog) {
+            dialog->show();
+            auto* fv = qobject_cast<TFV*>(dialog);
+            shown = fv->Memo1->toPlainText();
+            QTest::mouseClick(fv->fsBitBtn1, Qt::LeftButton);
+            EXPECT_FALSE(dialog->isVisible());
+            return dialog->result();
+        });
+        click("bVerificar");
+        EXPECT_TRUE(seam.windows.empty());
+        return shown;
+    }
+
+    QTemporaryDir store;
+    test::ScriptedDialogs seam;
+    std::unique_ptr<Program> program;
+};
+
+TEST_F(Commands, GenerateLocksExactlyTheGivensInBlue) {
+    for (const int level : {0, 3}) {
+        SCOPED_TRACE(level);
+        program->formConfig()->setItemIndex(level);
+        form().setStatusText(QStringLiteral("1 2 3"));
+        board().setText(0, 0, QStringLiteral("7")); // whatever was there goes
+        click("bNovo");
+
+        int givens = 0;
+        for (int col = 0; col < 9; ++col)
+            for (int row = 0; row < 9; ++row) {
+                const bool given = form().CellNumber(col, row) > 0;
+                givens += given;
+                EXPECT_EQ(board().locked(col, row), given);
+                EXPECT_EQ(board().colour(col, row), given ? Blue : QColor(Qt::black));
+                if (!given) {
+                    EXPECT_EQ(board().text(col, row), " ");
+                }
+            }
+        EXPECT_GE(givens, level == 0 ? 33 : 17);
+        EXPECT_EQ(form().statusPanel(0), "Pronto");
+        EXPECT_EQ(form().statusPanel(1), " ");
+        EXPECT_EQ(form().statusPanel(2), NoticeText);
+        EXPECT_TRUE(form().PuzzleLocked);
+        EXPECT_FALSE(form().lockEnabled());
+        EXPECT_FALSE(form().Bloquear1->isEnabled());
+
+        std::int32_t counter = 0;
+        TGridData check = test::recordOf(line(), counter, 0, 2000);
+        EXPECT_TRUE(check.Propagate()) << "singles alone finish it";
+    }
+    EXPECT_TRUE(seam.messages.empty());
+}
+
+TEST_F(Commands, GenerateTakesTheLevelOfTheDifficultyWindow) {
+    program->formConfig()->setItemIndex(0);
+    random::seed(99);
+    click("bNovo");
+    const std::string fromWindow = line();
+
+    random::seed(99);
+    std::int32_t counter = 0;
+    TGridData record(2, counter, 20);
+    record.Build(RemovalAttempts(0));
+    EXPECT_EQ(fromWindow, test::lineOf(record.Cells));
+}
+
+TEST_F(Commands, SolveOnALockedPuzzleReplacesWrongPlayerDigits) {
+    click("bNovo");
+    const std::string puzzle = line();
+    int wrong = 0;
+    for (int i = 0; i < 81 && wrong < 4; ++i)
+        if (puzzle[i] == '.') {
+            board().setText(i % 9, i / 9, QStringLiteral("9"));
+            ++wrong;
+        }
+    click("bResolver");
+
+    const std::string solved = line();
+    EXPECT_TRUE(test::solves(puzzle, solved));
+    for (int col = 0; col < 9; ++col)
+        for (int row = 0; row < 9; ++row) {
+            const bool given = puzzle[row * 9 + col] != '.';
+            EXPECT_EQ(board().locked(col, row), given);
+            EXPECT_EQ(board().colour(col, row), given ? Blue : QColor(Qt::black));
+        }
+    EXPECT_EQ(form().statusPanel(0), "Pronto");
+    EXPECT_EQ(form().statusPanel(1), "Resolvido");
+    EXPECT_TRUE(seam.messages.empty());
+}
+
+TEST_F(Commands, SolveFillsATypedHardPuzzleAndThenRefusesAClash) {
+    type(test::ArtoInkala);
+    click("bResolver");
+    EXPECT_EQ(line(), test::SolvedGrid);
+    EXPECT_EQ(form().statusPanel(1), "Resolvido");
+    EXPECT_TRUE(form().SolveSucceeded) << "the set-based solver finished it";
+
+    // A full board with two 9s in its first row.
+    std::string clash = test::SolvedGrid;
+    clash[0] = '9';
+    type(clash);
+    click("bResolver");
+    ASSERT_EQ(seam.messages.size(), 1u);
+    EXPECT_EQ(seam.messages[0].kind, MessageKind::Error);
+    EXPECT_EQ(seam.messages[0].text, "O puzzle tem erros!");
+    EXPECT_EQ(line(), clash);
+    EXPECT_EQ(form().statusPanel(1), " ");
+    EXPECT_EQ(form().statusPanel(0), "Pronto");
+    EXPECT_FALSE(form().SolveSucceeded);
+}
+
+TEST_F(Commands, SolveWithoutSolutionPutsThePlayersBoardBack) {
+    std::string stuck = test::ArtoInkala;
+    stuck[1] = '2';
+    type(stuck);
+    click("bResolver");
+    ASSERT_EQ(seam.messages.size(), 1u);
+    EXPECT_EQ(seam.messages[0].kind, MessageKind::Error);
+    EXPECT_EQ(seam.messages[0].text, QString::fromUtf8("Não consigo encontrar uma solução!"));
+    EXPECT_EQ(line(), stuck);
+    EXPECT_EQ(board().text(1, 1), " ");
+    EXPECT_EQ(form().statusPanel(1), " ");
+    EXPECT_EQ(form().statusPanel(0), "Pronto");
+}
+
+TEST_F(Commands, SolveOnAnEmptyBoardDoesNothing) {
+    form().setStatusPanel(0, QStringLiteral("x"));
+    form().setStatusPanel(1, QStringLiteral("y"));
+    form().setStatusText(QStringLiteral("1 2"));
+    click("bResolver");
+    EXPECT_EQ(form().statusPanel(0), "x");
+    EXPECT_EQ(form().statusPanel(1), "y");
+    EXPECT_EQ(form().statusPanel(2), NoticeText);
+    EXPECT_EQ(line(), std::string(81, '.'));
+    EXPECT_TRUE(seam.messages.empty());
+}
+
+TEST_F(Commands, VerifyReportsUnitByUnit) {
+    const QString header = QString::fromUtf8("Verificação de:\nLINHAS/COLUNAS/QUADRADOS\n\n");
+    form().setStatusPanel(0, QStringLiteral("x"));
+
+    type(test::SolvedGrid);
+    QString expected = header;
+    for (int k = 1; k <= 9; ++k)
+        expected += QStringLiteral("L%1: OK!    C%1: OK!    Q%1: OK!").arg(k) +
+                    (k < 9 ? QStringLiteral("\n") : QString());
+    EXPECT_EQ(verifyReport(), expected);
+    EXPECT_EQ(verifyReport(), expected) << "the header is not repeated";
+
+    type(std::string(81, '.'));
+    const QString empty = verifyReport();
+    EXPECT_TRUE(empty.startsWith(header + QStringLiteral("L1:  X     C1:  X     Q1:  X \n")));
+    EXPECT_TRUE(empty.endsWith(QStringLiteral("L9:  X     C9:  X     Q9:  X  ")));
+
+    std::string swapped = test::SolvedGrid;
+    std::swap(swapped[1], swapped[4]);
+    type(swapped);
+    const QStringList lines = verifyReport().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 12);
+    EXPECT_EQ(lines[3], "L1: OK!    C1: OK!    Q1:  X ");
+    EXPECT_EQ(lines[4], "L2: OK!    C2:  X     Q2:  X  ");
+    EXPECT_EQ(lines[7], "L5: OK!    C5:  X     Q5: OK!");
+    EXPECT_EQ(form().ReportLines.size(), 9);
+    EXPECT_EQ(form().statusPanel(0), "x") << "Verify leaves the status bar alone";
+    EXPECT_EQ(line(), swapped);
+}
+
+TEST_F(Commands, ReportWindowLooksAsDesigned) {
+    auto* fv = qobject_cast<TFV*>(program->fv());
+    ASSERT_NE(fv, nullptr);
+    EXPECT_EQ(fv->windowTitle(), QString::fromUtf8("Verificação"));
+    EXPECT_EQ(fv->size(), QSize(350, 410));
+    EXPECT_EQ(fv->fsBitBtn1->text(), "FECHAR");
+    EXPECT_TRUE(fv->Memo1->isReadOnly());
+    EXPECT_EQ(fv->Memo1->font().pixelSize(), 13);
+    EXPECT_EQ(fv->Memo1->palette().color(QPalette::Text), QColor(0x00, 0x00, 0x80));
+}
+
+} // namespace
+} // namespace malvor
