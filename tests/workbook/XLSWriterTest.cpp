@@ -677,6 +677,12 @@ TEST_F(SmallWorkbook, OneSheetMarginsHeadersAndColumnRuns) {
     const auto& w = subs[1];
     EXPECT_EQ(find(subs[0], 0x013D)->hex(), "01 00");
     EXPECT_EQ(find(subs[0], 0x0085, 1), nullptr);
+    // Only the built-in fonts and formats: four FONT records (no font 4),
+    // five FORMAT, 21 XF and six STYLE records.
+    for (auto [id, count] : {std::pair{0x0031, 4}, {0x041E, 5}, {0x00E0, 21}, {0x0293, 6}}) {
+        EXPECT_NE(find(subs[0], id, count - 1), nullptr) << id;
+        EXPECT_EQ(find(subs[0], id, count), nullptr) << id;
+    }
     // Empty header and footer texts still give their records, empty.
     EXPECT_EQ(find(w, 0x0014)->body.size(), 0);
     EXPECT_EQ(find(w, 0x0015)->body.size(), 0);
