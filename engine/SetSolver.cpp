@@ -78,13 +78,11 @@ bool TSetSolver::sweep() {
     return placed;
 }
 
-bool TSetSolver::solved() const {
-    for (const DigitSet& record : records_)
+bool TSetSolver::IsSolved(const std::array<DigitSet, 81>& records, const Board& board) {
+    for (const DigitSet& record : records)
         if (record.Count != 0)
             return false;
-    // No candidate left anywhere also holds for a dead end whose empty cells
-    // have none; only a board without an empty cell is solved.
-    for (const std::uint8_t value : board_)
+    for (const std::uint8_t value : board)
         if (value == 0)
             return false;
     return true;
@@ -115,10 +113,13 @@ TSetSolver::Result TSetSolver::Run(EngineView& view) {
     iterations_ = 0;
     int top = 1;
     bool succeeded = false;
+    // The unit sets always hold the digits of their units: the sweep and a
+    // guess add digits that were in none of the three, and only a restored
+    // board needs them built afresh.
+    rebuildUnits();
     while (!succeeded) {
-        rebuildUnits();
         const bool placed = sweep();
-        succeeded = solved();
+        succeeded = IsSolved(records_, board_);
 
         if (!placed && !succeeded) {
             int chosen = -1;
@@ -161,7 +162,14 @@ TSetSolver::Result TSetSolver::Run(EngineView& view) {
                 ++top;
             if (trace_)
                 trace_->guessed(chosen / 9, chosen % 9, digit, resumed, board_);
+            if (resumed)
+                rebuildUnits();
             board_[chosen] = static_cast<std::uint8_t>(digit);
+            const int c = chosen / 9;
+            const int r = chosen % 9;
+            boxes_[BoxNumber(c, r)].include(digit);
+            columns_[c].include(digit);
+            rows_[r].include(digit);
         }
 
         if (iterations_ % RepaintEvery == 0) {

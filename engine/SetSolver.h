@@ -45,6 +45,10 @@ public:
     // True when some digit stands twice in a column, row or box.
     static bool HasConflict(const Board& board);
 
+    // Solved: no cell has a candidate left and no cell is empty. (No
+    // candidate anywhere also holds for a dead end whose empty cells have none.)
+    static bool IsSolved(const std::array<DigitSet, 81>& records, const Board& board);
+
     // The solver proper (Sol2Click): Solved, or a box was shown.
     Result Run(EngineView& view);
 
@@ -54,14 +58,13 @@ public:
 private:
     void rebuildUnits();
     bool sweep();
-    bool solved() const;
     static void writeBoard(EngineView& view, const Board& board);
 
     Board board_{};
     DigitSet columns_[9];
     DigitSet rows_[9];
     DigitSet boxes_[10]; // numbered 1..9
-    DigitSet records_[81];
+    std::array<DigitSet, 81> records_;
     GuessFrame stack_[StackSize + 1]; // frames numbered 1..81
     std::uint32_t iterations_ = 0;
     Trace* trace_ = nullptr;

@@ -196,6 +196,22 @@ TEST(SetSolver, ExhaustedSearchPutsThePlayersBoardBack) {
     EXPECT_GT(filmed.frames.size(), 2u);
 }
 
+TEST(SetSolver, SolvedOnlyWithoutCandidatesAndWithoutEmptyCells) {
+    std::array<DigitSet, 81> records{};
+    Board full{};
+    for (int i = 0; i < 81; ++i)
+        full[i] = static_cast<std::uint8_t>(test::SolvedGrid[(i % 9) * 9 + i / 9] - '0');
+    EXPECT_TRUE(TSetSolver::IsSolved(records, full));
+
+    // A dead end: no candidate anywhere, yet a cell is empty.
+    Board deadEnd = full;
+    deadEnd[40] = 0;
+    EXPECT_FALSE(TSetSolver::IsSolved(records, deadEnd));
+
+    records[7] = DigitSet::of(1u << 4);
+    EXPECT_FALSE(TSetSolver::IsSolved(records, full));
+}
+
 TEST(SetSolver, LongSearchShowsIntermediateBoardsEveryFiftyPasses) {
     MemoryBoard board = test::boardOf(test::ArtoInkala);
     FilmedBoard filmed(board);
