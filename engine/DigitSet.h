@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstdint>
 
@@ -12,9 +13,16 @@ struct DigitSet {
 
     static constexpr std::uint16_t AllDigits = 0x3FE;
 
-    static DigitSet of(std::uint16_t bits) {
-        return DigitSet{std::popcount(static_cast<unsigned>(bits)), bits};
-    }
+    // Member counts of every 10-bit set, so counting costs a load on any CPU.
+    static constexpr auto CountTable = [] {
+        std::array<std::int8_t, 1024> table{};
+        for (unsigned i = 0; i < 1024; ++i)
+            table[i] = static_cast<std::int8_t>(std::popcount(i));
+        return table;
+    }();
+
+    // bits holds digits 1..9 only.
+    static DigitSet of(std::uint16_t bits) { return DigitSet{CountTable[bits & 0x3FF], bits}; }
 
     bool contains(int d) const { return (Bits >> d) & 1u; }
 

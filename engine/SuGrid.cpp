@@ -134,7 +134,7 @@ bool TGridData::PropagatePass() {
                 continue;
             std::uint64_t low;
             std::memcpy(&low, cell + 1, sizeof low);
-            if (std::popcount(low) + cell[9] != 1)
+            if ((low * 0x0101010101010101ull >> 56) + cell[9] != 1)
                 continue;
             const int d = low != 0 ? std::countr_zero(low) / 8 + 1 : 9;
             place(c, r, d);
