@@ -89,6 +89,9 @@ Token Tokenizer::next() {
             // One space ends a control word and belongs to it.
             if (pos_ < in_.size() && in_[pos_] == ' ')
                 ++pos_;
+            // \binN: N raw bytes follow that are not RTF (braces included).
+            if (t.word == "bin" && t.hasParam && t.param > 0)
+                pos_ += std::min<std::size_t>(static_cast<std::size_t>(t.param), in_.size() - pos_);
             return t;
         }
         if (d == '\'') {

@@ -90,6 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"paragraph inside a skipped part", R"({\rtf1 a{\*\x b\par c}d})", "L[ad]"},
         Case{"skipped table name is not a table", R"({\rtf1{\*\x{\fonttbl{\f0 Z;}}}\f0 a})",
              "L[a]"},
+        Case{"picture with raw bytes", "{\\rtf1 a{\\pict\\bin4 }}{{}b}", "L[ab]"},
         Case{"unknown words", R"({\rtf1\foo12 a\bar\baz-3 b})", "L[ab]"},
         Case{"text outside the document", R"(junk{\rtf1 a}more)", "L[a]"}));
 

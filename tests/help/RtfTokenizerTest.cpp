@@ -72,6 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Numbers saturate at 32 bits; every digit is still consumed.
         Case{R"(\fs99999999999999999999x)", R"(\fs2147483647 "x")"},
         Case{R"(\fs-99999999999999999999x)", R"(\fs-2147483648 "x")"},
+        // Raw bytes after \bin are passed over, however many the number claims.
+        Case{"\\bin3 {}\\x", R"(\bin3 "x")"}, Case{"\\bin99 {}", R"(\bin99)"},
         // Broken and truncated escapes are dropped without reading past the end.
         Case{R"(a\'zz)", R"("a" "zz")"}, Case{R"(a\'e)", R"("a" "e")"}, Case{"a\\'", R"("a")"},
         Case{"a\\", R"("a")"},
