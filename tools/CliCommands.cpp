@@ -6,11 +6,13 @@ namespace malvor::cli {
 
 CliCommand generateCommand();
 CliCommand solveCommand();
+CliCommand exportCommand();
 
 std::span<const CliCommand> commands() {
     static const CliCommand table[] = {
         generateCommand(),
         solveCommand(),
+        exportCommand(),
     };
     return table;
 }

@@ -1,0 +1,192 @@
+// malvor-sudoku-cli export: the export's batch without its window.
+#include "engine/MemoryBoard.h"
+#include "engine/Random.h"
+#include "engine/SolvePuzzle.h"
+#include "engine/SuGrid.h"
+#include "files/PuzzleFile.h"
+#include "tools/CliCommand.h"
+#include "workbook/PuzzleWorkbookBuilder.h"
+#include "workbook/XLSWorkbook.h"
+
+#include <QString>
+#include <QTime>
+#include <exception>
+#include <limits>
+#include <ostream>
+#include <stdexcept>
+
+namespace malvor::cli {
+namespace {
+
+struct ExportOptions {
+    QString out;
+    long long count = 10;
+    long long level = 2;
+    bool randomLevels = false;
+    bool seeded = false;
+    long long seed = 0;
+    bool sku = false;
+};
+
+// Generate as the game's Generate command does, then Solve as its Solve
+// command does, on a board of its own.
+TExportPuzzle MakePuzzle(int level) {
+    std::int32_t counter = 0;
+    TGridData record(2, counter, 20);
+    record.Build(RemovalAttempts(level));
+    MemoryBoard board;
+    record.StoreToView(board);
+
+    TExportPuzzle puzzle;
+    puzzle.Level = level;
+    for (int col = 0; col < 9; ++col) {
+        for (int row = 0; row < 9; ++row) {
+            puzzle.Set(col, row, record.Cells[col][row], record.Cells[col][row] != 0);
+        }
+    }
+    bool solveSucceeded = false;
+    if (SolvePuzzle(board, solveSucceeded) != SolveOutcome::Solved) {
+        throw std::runtime_error("a generated puzzle could not be solved");
+    }
+    for (int col = 0; col < 9; ++col) {
+        for (int row = 0; row < 9; ++row) {
+            const std::string text = board.text(col, row);
+            const int digit =
+                text.size() == 1 && text[0] >= '1' && text[0] <= '9' ? text[0] - '0' : 0;
+            puzzle.Set(col, row, digit, puzzle.IsGiven(col, row));
+        }
+    }
+    return puzzle;
+}
+
+// The puzzle file holds the puzzle unsolved: the givens, locked.
+PuzzleCells GivensOf(const TExportPuzzle& puzzle) {
+    PuzzleCells cells;
+    for (int col = 0; col < 9; ++col) {
+        for (int row = 0; row < 9; ++row) {
+            if (puzzle.IsGiven(col, row)) {
+                cells.at(col, row) = {puzzle.Digit(col, row), true};
+            }
+        }
+    }
+    return cells;
+}
+
+// One line, whatever the error text holds.
+std::string OneLine(std::string text) {
+    for (char& c : text) {
+        if (c == '\r' || c == '\n') {
+            c = ' ';
+        }
+    }
+    while (!text.empty() && text.back() == ' ') {
+        text.pop_back();
+    }
+    return text;
+}
+
+int runExport(std::span<const std::string> args, std::istream&, std::ostream& out,
+              std::ostream& err) {
+    ExportOptions o;
+    bool haveLevel = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& option = args[i];
+        if (option == "--random") {
+            o.randomLevels = true;
+            continue;
+        }
+        if (option == "--sku") {
+            o.sku = true;
+            continue;
+        }
+        if (option != "--out" && option != "--count" && option != "--level" && option != "--seed") {
+            err << "malvor-sudoku-cli export: unknown argument '" << option << "'\n";
+            return ExitUsage;
+        }
+        if (i + 1 == args.size()) {
+            err << "malvor-sudoku-cli export: " << option << " needs a value\n";
+            return ExitUsage;
+        }
+        const std::string& value = args[++i];
+        bool ok = true;
+        if (option == "--out") {
+            o.out = QString::fromLocal8Bit(value.c_str());
+            ok = !value.empty();
+        } else if (option == "--count") {
+            ok = parseNumber(value, 1, TPuzzleWorkbookBuilder::MaxPuzzles, o.count);
+        } else if (option == "--level") {
+            ok = parseNumber(value, 0, 3, o.level);
+            haveLevel = true;
+        } else {
+            ok = parseNumber(value, 0, std::numeric_limits<long long>::max(), o.seed);
+            o.seeded = true;
+        }
+        if (!ok) {
+            err << "malvor-sudoku-cli export: bad value '" << value << "' for " << option << "\n";
+            return ExitUsage;
+        }
+    }
+    if (o.out.isEmpty()) {
+        err << "malvor-sudoku-cli export: --out FILE is required\n";
+        return ExitUsage;
+    }
+    if (haveLevel && o.randomLevels) {
+        err << "malvor-sudoku-cli export: --level and --random exclude each other\n";
+        return ExitUsage;
+    }
+
+    if (o.seeded) {
+        random::seed(static_cast<std::uint64_t>(o.seed));
+    } else {
+        random::seedFromClock();
+    }
+
+    // Made first, so a failure before the write leaves no file behind.
+    TXLSWorkbook xls;
+    TPuzzleWorkbookBuilder builder(xls);
+    try {
+        builder.Begin();
+        for (int n = 1; n <= o.count; ++n) {
+            int level = int(o.level);
+            if (o.randomLevels) {
+                // The game takes the clock's milliseconds; a seeded run takes
+                // the seeded source, so the same seed repeats the same batch.
+                level = o.seeded ? random::below(4) : QTime::currentTime().msec() & 3;
+            }
+            const TExportPuzzle puzzle = MakePuzzle(level);
+            if (o.sku) {
+                savePuzzleFile(ExportPuzzleFileName(o.out, n, level), GivensOf(puzzle));
+            }
+            builder.AddPuzzle(n, puzzle);
+        }
+        builder.Finish(int(o.count));
+    } catch (const std::exception& e) {
+        err << "malvor-sudoku-cli export: " << OneLine(e.what()) << "\n";
+        return ExitFailed;
+    }
+    try {
+        builder.Write(o.out);
+    } catch (const std::exception& e) {
+        err << "malvor-sudoku-cli export: cannot write '" << o.out.toLocal8Bit().constData()
+            << "': " << OneLine(e.what()) << "\n";
+        return ExitFailed;
+    }
+    out << o.out.toLocal8Bit().constData() << ": " << o.count
+        << (o.count == 1 ? " puzzle" : " puzzles") << "\n";
+    return out ? ExitOk : ExitFailed;
+}
+
+} // namespace
+
+CliCommand exportCommand() {
+    return {"export", "export --out FILE [--count 1-100] [--level 0-3|--random] [--seed S] [--sku]",
+            "export: writes COUNT new puzzles (default 10) and their solutions to the Excel 97\n"
+            "  workbook FILE, made, solved and laid out as the game's \"Gerar em Excel\" does:\n"
+            "  the sheets \"Malvor\", \"Puzzle\" and \"Solução\". --level as for generate\n"
+            "  (default 2); --random gives each puzzle a level of its own. --sku also writes\n"
+            "  each puzzle, unsolved, as a puzzle file beside the workbook (lote_001_M.sku for\n"
+            "  lote.xls). --seed S repeats a batch. An existing FILE is replaced.\n",
+            runExport};
+}
+
+} // namespace malvor::cli
