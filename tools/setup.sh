@@ -15,11 +15,10 @@ packages=(g++ cmake make pkg-config qt6-base-dev qt6-base-dev-tools qt6-svg-dev 
     qt6-translations-l10n qt6-qpa-plugins libqt6svg6 fonts-comic-neue fonts-liberation2)
 if [ "$mode" = test ]; then
     # The suite: GoogleTest, benchmarks, clang for the fuzz targets, and the
-    # independent readers the workbook tests open files with; xlwt is the peer
-    # writer the workbook benchmark is timed against (bench/workbook/peer_xlwt.py).
+    # independent readers the workbook tests open files with.
     packages+=(googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
         python3 python3-xlrd python3-olefile gnumeric xvfb xauth
-        desktop-file-utils shared-mime-info python3-xlwt)
+        desktop-file-utils shared-mime-info)
 fi
 
 missing=()
