@@ -14,15 +14,6 @@ constexpr int TitleSheet = 0;
 constexpr int PuzzleSheet = 1;
 constexpr int SolutionSheet = 2;
 
-TToolkitFont MakeFont(const char* name, int size, uint32_t color, bool bold) {
-    TToolkitFont f;
-    f.Name = QString::fromLatin1(name);
-    f.Size = size;
-    f.Color = color;
-    f.Bold = bold;
-    return f;
-}
-
 // The banded boxes: box column plus box row even, a checkerboard of five.
 bool BoxShade(int col, int row) {
     return (col / 3 + row / 3) % 2 == 0;
@@ -163,10 +154,10 @@ void TPuzzleWorkbookBuilder::ConfigureWorkbook(TXLSWorkbook& xls) {
 }
 
 TPuzzleWorkbookBuilder::TPuzzleWorkbookBuilder(TXLSWorkbook& xls)
-    : BlueFont(MakeFont("Courier New", 14, 0x0000FF, true)),
-      BlackFont(MakeFont("Courier New", 14, 0x000000, true)),
-      TitleFont(MakeFont("Arial", 30, 0x0000FF, true)),
-      CaptionFont(MakeFont("Arial", 8, 0x0000FF, false)), FXls(xls) {
+    : BlueFont(TToolkitFont::Make("Courier New", 14, 0x0000FF, true)),
+      BlackFont(TToolkitFont::Make("Courier New", 14, 0x000000, true)),
+      TitleFont(TToolkitFont::Make("Arial", 30, 0x0000FF, true)),
+      CaptionFont(TToolkitFont::Make("Arial", 8, 0x0000FF, false)), FXls(xls) {
     if (xls.Sheets().Count() < 3) {
         ConfigureWorkbook(xls);
     }

@@ -20,6 +20,15 @@ struct TToolkitFont {
     bool Underline = false;
     bool StrikeOut = false;
     uint8_t Charset = 1; // the toolkit's default character set
+
+    static TToolkitFont Make(const char* name, int size, uint32_t color, bool bold) {
+        TToolkitFont f;
+        f.Name = QString::fromLatin1(name);
+        f.Size = size;
+        f.Color = color;
+        f.Bold = bold;
+        return f;
+    }
 };
 
 enum TXFontStyle : uint8_t { xfsBold = 0x01, xfsItalic = 0x02, xfsStrikeOut = 0x04 };

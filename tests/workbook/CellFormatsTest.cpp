@@ -1,3 +1,4 @@
+#include "ByteHex.h"
 #include "workbook/ApplyFormat.h"
 #include "workbook/CellFormats2.h"
 #include "workbook/CellStorage2.h"
@@ -13,25 +14,11 @@ using namespace malvor;
 namespace {
 
 std::string ToHex(const TXFImage& image) {
-    static const char* digits = "0123456789ABCDEF";
-    std::string s;
-    for (uint8_t b : image) {
-        if (!s.empty()) {
-            s += ' ';
-        }
-        s += digits[b >> 4];
-        s += digits[b & 0x0F];
-    }
-    return s;
+    return test::hexOf(image.data(), image.size());
 }
 
 TToolkitFont Font(const char* name, int size, uint32_t color, bool bold) {
-    TToolkitFont f;
-    f.Name = QString::fromLatin1(name);
-    f.Size = size;
-    f.Color = color;
-    f.Bold = bold;
-    return f;
+    return TToolkitFont::Make(name, size, color, bold);
 }
 
 // A sheet's worth of model: fonts, formats, cells and the block formatter.

@@ -1,5 +1,6 @@
 #include "workbook/PuzzleWorkbookBuilder.h"
 
+#include "ByteHex.h"
 #include "SamplePuzzles.h"
 #include "ui/Constants.h"
 #include "workbook/XLSWorkbook.h"
@@ -14,16 +15,7 @@ using namespace malvor;
 namespace {
 
 std::string Hex(const TXFImage& image) {
-    static const char* digits = "0123456789ABCDEF";
-    std::string s;
-    for (uint8_t b : image) {
-        if (!s.empty()) {
-            s += ' ';
-        }
-        s += digits[b >> 4];
-        s += digits[b & 0x0F];
-    }
-    return s;
+    return test::hexOf(image.data(), image.size());
 }
 
 } // namespace
