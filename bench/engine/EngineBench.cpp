@@ -60,17 +60,23 @@ void BM_Build(benchmark::State& state) {
 }
 BENCHMARK(BM_Build)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
-void BM_EngineSolveGenerated(benchmark::State& state) {
-    random::seed(2);
+// A hundred puzzles made by the generator at one level, from a fixed seed.
+std::vector<MemoryBoard> generatedPuzzles(std::uint64_t seed, int level) {
+    random::seed(seed);
     std::vector<MemoryBoard> puzzles;
     for (int i = 0; i < 100; ++i) {
         std::int32_t counter = 0;
         TGridData record(2, counter, 20);
-        record.Build(RemovalAttempts(3));
+        record.Build(RemovalAttempts(level));
         MemoryBoard board;
         record.StoreToView(board);
         puzzles.push_back(board);
     }
+    return puzzles;
+}
+
+void BM_EngineSolveGenerated(benchmark::State& state) {
+    std::vector<MemoryBoard> puzzles = generatedPuzzles(2, 3);
     std::size_t next = 0;
     for (auto _ : state) {
         std::int32_t counter = 0;
@@ -84,16 +90,7 @@ void BM_EngineSolveGenerated(benchmark::State& state) {
 BENCHMARK(BM_EngineSolveGenerated)->Unit(benchmark::kMicrosecond);
 
 void BM_SolveRoutineGenerated(benchmark::State& state) {
-    random::seed(3);
-    std::vector<MemoryBoard> puzzles;
-    for (int i = 0; i < 100; ++i) {
-        std::int32_t counter = 0;
-        TGridData record(2, counter, 20);
-        record.Build(RemovalAttempts(2));
-        MemoryBoard board;
-        record.StoreToView(board);
-        puzzles.push_back(board);
-    }
+    std::vector<MemoryBoard> puzzles = generatedPuzzles(3, 2);
     std::size_t next = 0;
     for (auto _ : state) {
         MemoryBoard board = puzzles[next];
