@@ -1,7 +1,7 @@
 #pragma once
 
-#include "workbook/CellFormats2.h"
-#include "workbook/CellStorage2.h"
+#include "workbook/CellFormats.h"
+#include "workbook/CellStorage.h"
 
 #include <functional>
 

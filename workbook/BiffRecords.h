@@ -1,6 +1,6 @@
 #pragma once
 
-#include "workbook/XLSStream2.h"
+#include "workbook/XLSStream.h"
 
 #include <QString>
 #include <array>

@@ -1,6 +1,6 @@
 #include "workbook/CellRecordWriter.h"
 
-#include "workbook/RecordStorage2.h"
+#include "workbook/RecordStorage.h"
 
 #include <stdexcept>
 

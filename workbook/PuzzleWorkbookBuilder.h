@@ -1,6 +1,6 @@
 #pragma once
 
-#include "workbook/XLSFonts2.h"
+#include "workbook/XLSFonts.h"
 #include "workbook/XLSWorkbook.h"
 
 #include <QString>

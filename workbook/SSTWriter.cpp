@@ -1,6 +1,6 @@
 #include "workbook/SSTWriter.h"
 
-#include "workbook/RecordStorage2.h"
+#include "workbook/RecordStorage.h"
 
 #include <QString>
 #include <algorithm>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "workbook/CellFormats2.h"
-#include "workbook/RecordStorage2.h"
-#include "workbook/SheetData2.h"
-#include "workbook/XLSFonts2.h"
-#include "workbook/XLSStream2.h"
+#include "workbook/CellFormats.h"
+#include "workbook/RecordStorage.h"
+#include "workbook/SheetData.h"
+#include "workbook/XLSFonts.h"
+#include "workbook/XLSStream.h"
 
 #include <QString>
 #include <cstdint>

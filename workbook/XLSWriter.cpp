@@ -1,9 +1,9 @@
 #include "workbook/XLSWriter.h"
 
 #include "workbook/CellRecordWriter.h"
-#include "workbook/RecordStorage2.h"
+#include "workbook/RecordStorage.h"
 #include "workbook/SSTWriter.h"
-#include "workbook/SheetData2.h"
+#include "workbook/SheetData.h"
 #include "workbook/XLSWorkbook.h"
 
 #include <stdexcept>
@@ -177,7 +177,7 @@ void TXLSWriter::writeBoundsheets() {
 
 void TXLSWriter::WriteSST() {
     const TSheets& sheets = FWorkbook.Sheets();
-    const TSST2& sst = sheets.SST();
+    const TSST& sst = sheets.SST();
     if (FWorkbook.Fonts().Count() == 0)
         throw std::runtime_error("Can not write SST when FFonts = Nil");
     WriteSSTRecords(

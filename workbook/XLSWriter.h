@@ -1,7 +1,7 @@
 #pragma once
 
 #include "workbook/BiffRecords.h"
-#include "workbook/XLSStream2.h"
+#include "workbook/XLSStream.h"
 
 #include <QString>
 #include <vector>

@@ -1,9 +1,10 @@
+#include "workbook/CellFormats.h"
+
 #include "ByteHex.h"
 #include "workbook/ApplyFormat.h"
-#include "workbook/CellFormats2.h"
-#include "workbook/CellStorage2.h"
-#include "workbook/SST2.h"
-#include "workbook/XLSFonts2.h"
+#include "workbook/CellStorage.h"
+#include "workbook/SST.h"
+#include "workbook/XLSFonts.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -26,7 +27,7 @@ struct Sheet {
     TXFonts fonts;
     TCellFormats formats{&fonts};
     TCellStorage cells{formats};
-    TSST2 sst;
+    TSST sst;
     TApplyFormat apply{formats, cells, [](int, int) { return 15; }};
 
     TCell& Text(int col, int row, const QString& text = QString()) {

@@ -1,5 +1,6 @@
-#include "workbook/CellStorage2.h"
-#include "workbook/SST2.h"
+#include "workbook/CellStorage.h"
+
+#include "workbook/SST.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -41,7 +42,7 @@ TEST(CellStorage, WalkIsInKeyOrderAcrossBlocks) {
 TEST(CellStorage, NewValueKeepsFormatAndString) {
     TCellFormats formats;
     TCellStorage cells(formats);
-    TSST2 sst;
+    TSST sst;
     TCell& text = cells.SetString(2, 3, sst.AddString(u"abc"), 15);
     text.SetHorizAlignment(2);
     const int format = text.FormatIndex();
@@ -76,8 +77,8 @@ TEST(CellStorage, ClearForgetsEverything) {
     EXPECT_EQ(cells.Find(-1, 0), nullptr);
 }
 
-TEST(SST2, EmptyTextIsOneEntry) {
-    TSST2 sst;
+TEST(SST, EmptyTextIsOneEntry) {
+    TSST sst;
     const TSSTEntry* first = sst.AddString(u"");
     for (int i = 1; i < 5; ++i) {
         EXPECT_EQ(sst.AddString(u""), first);
@@ -91,7 +92,7 @@ TEST(SST2, EmptyTextIsOneEntry) {
     EXPECT_EQ(e.Index(), 0);
 }
 
-TEST(SST2, FormsAndHashes) {
+TEST(SST, FormsAndHashes) {
     struct Case {
         QString text;
         uint32_t hash;
@@ -104,7 +105,7 @@ TEST(SST2, FormsAndHashes) {
         {QString::fromUtf8("Solução €"), 0x049A8210, 1, 18},
     };
     for (const Case& c : cases) {
-        TSST2 sst;
+        TSST sst;
         const TSSTEntry* e = sst.AddString(c.text);
         EXPECT_EQ(e->Hash(), c.hash) << c.text.toStdString();
         EXPECT_EQ(e->Option(), c.option);
@@ -114,8 +115,8 @@ TEST(SST2, FormsAndHashes) {
     }
 }
 
-TEST(SST2, OrderAndIndices) {
-    TSST2 sst;
+TEST(SST, OrderAndIndices) {
+    TSST sst;
     sst.AddString(u"Malvor SuDoKu"); // 0x062A8635
     sst.AddString(u"ab");            // 0x672
     const TSSTEntry* first = &sst.Entry(0);
@@ -130,8 +131,8 @@ TEST(SST2, OrderAndIndices) {
     }
 }
 
-TEST(SST2, EqualHashesAreKeptApart) {
-    TSST2 sst;
+TEST(SST, EqualHashesAreKeptApart) {
+    TSST sst;
     // "ab", "bR" and "cB" share the hash 0x672. The search moves right past an
     // equal hash, but a new string goes in at the last probe's position.
     for (const char16_t* s : {u"ab", u"bR", u"cB"}) {

@@ -3,7 +3,7 @@
 #include "tests/workbook/ByteHex.h"
 #include "tests/workbook/CompoundRead.h"
 #include "tests/workbook/PythonCheck.h"
-#include "workbook/XLSStream2.h"
+#include "workbook/XLSStream.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,6 @@
+#include "workbook/RecordStorage.h"
+
 #include "tests/workbook/ByteHex.h"
-#include "workbook/RecordStorage2.h"
 
 #include <gtest/gtest.h>
 

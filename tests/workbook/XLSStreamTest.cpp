@@ -1,6 +1,7 @@
+#include "workbook/XLSStream.h"
+
 #include "tests/workbook/ByteHex.h"
-#include "workbook/RecordStorage2.h"
-#include "workbook/XLSStream2.h"
+#include "workbook/RecordStorage.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "workbook/XLSFonts2.h"
+#include "workbook/XLSFonts.h"
 
 namespace malvor {
 

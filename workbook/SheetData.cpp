@@ -1,4 +1,4 @@
-#include "workbook/SheetData2.h"
+#include "workbook/SheetData.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,6 +1,6 @@
-#include "workbook/RecordStorage2.h"
+#include "workbook/RecordStorage.h"
 
-#include "workbook/XLSStream2.h"
+#include "workbook/XLSStream.h"
 
 #include <bit>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "workbook/CellStorage2.h"
+#include "workbook/CellStorage.h"
 
 #include <algorithm>
 #include <stdexcept>

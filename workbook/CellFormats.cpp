@@ -1,4 +1,4 @@
-#include "workbook/CellFormats2.h"
+#include "workbook/CellFormats.h"
 
 #include <cstring>
 #include <stdexcept>

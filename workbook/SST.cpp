@@ -1,4 +1,4 @@
-#include "workbook/SST2.h"
+#include "workbook/SST.h"
 
 #include <cstring>
 #include <stdexcept>
@@ -65,7 +65,7 @@ QString TSSTEntry::Text() const {
     return QString::fromLatin1(FBytes);
 }
 
-uint32_t TSST2::ElfHash(const char* bytes, int count) {
+uint32_t TSST::ElfHash(const char* bytes, int count) {
     uint32_t h = 0;
     for (int i = 0; i < count; ++i) {
         h = ElfStep(h, uint8_t(bytes[i]));
@@ -73,7 +73,7 @@ uint32_t TSST2::ElfHash(const char* bytes, int count) {
     return h;
 }
 
-const TSSTEntry* TSST2::AddString(QStringView text) {
+const TSSTEntry* TSST::AddString(QStringView text) {
     if (text.size() > MaxLength) {
         throw std::length_error("String too long for the shared string table");
     }

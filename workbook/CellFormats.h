@@ -2,7 +2,7 @@
 
 #include "workbook/ExcelPalette.h"
 #include "workbook/NumberFormats.h"
-#include "workbook/XLSFonts2.h"
+#include "workbook/XLSFonts.h"
 
 #include <array>
 #include <cstdint>

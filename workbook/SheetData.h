@@ -1,10 +1,10 @@
 #pragma once
 
 #include "workbook/ApplyFormat.h"
-#include "workbook/CellFormats2.h"
-#include "workbook/CellStorage2.h"
-#include "workbook/RecordStorage2.h"
-#include "workbook/SST2.h"
+#include "workbook/CellFormats.h"
+#include "workbook/CellStorage.h"
+#include "workbook/RecordStorage.h"
+#include "workbook/SST.h"
 
 #include <QString>
 #include <array>
@@ -284,8 +284,8 @@ public:
     TSheet* Add(const QString& name);
     int IndexOf(const QString& name) const;
 
-    TSST2& SST() { return FSST; }
-    const TSST2& SST() const { return FSST; }
+    TSST& SST() { return FSST; }
+    const TSST& SST() const { return FSST; }
     // The number of text cells of all sheets.
     int StringCellCount() const;
 
@@ -298,7 +298,7 @@ private:
     void Message(const QString& text) const;
 
     TCellFormats& FFormats;
-    TSST2 FSST;
+    TSST FSST;
     std::vector<std::unique_ptr<TSheet>> FItems;
 };
 

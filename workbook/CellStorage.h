@@ -1,6 +1,6 @@
 #pragma once
 
-#include "workbook/CellFormats2.h"
+#include "workbook/CellFormats.h"
 
 #include <cstdint>
 #include <memory>

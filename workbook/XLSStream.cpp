@@ -1,7 +1,7 @@
-#include "workbook/XLSStream2.h"
+#include "workbook/XLSStream.h"
 
 #include "workbook/CompoundFile.h"
-#include "workbook/RecordStorage2.h"
+#include "workbook/RecordStorage.h"
 
 #include <QSaveFile>
 #include <cstring>

@@ -23,7 +23,7 @@ public:
     QString Text() const;
 
 private:
-    friend class TSST2;
+    friend class TSST;
     int FIndex = 0;
     uint32_t FHash = 0;
     int FUseCount = 1;
@@ -33,13 +33,13 @@ private:
 };
 
 // The workbook's shared strings, in ascending order of their ELF hash.
-class TSST2 {
+class TSST {
 public:
     static constexpr int MaxLength = 0xFFFF;
 
-    TSST2() = default;
-    TSST2(const TSST2&) = delete;
-    TSST2& operator=(const TSST2&) = delete;
+    TSST() = default;
+    TSST(const TSST&) = delete;
+    TSST& operator=(const TSST&) = delete;
 
     int Count() const { return int(FItems.size()); }
     const TSSTEntry& Entry(int index) const { return *FItems[size_t(index)]; }
