@@ -21,6 +21,11 @@ public:
     // Candidates[c][r][0] is the filled mark, [d] is 1 while d may go in the cell.
     std::uint8_t Candidates[9][9][10];
 
+    // The flags as the rules read them, whatever their layout: the filled
+    // mark of (c, r), and whether d may still go there.
+    bool Filled(int c, int r) const { return Candidates[c][r][0] != 0; }
+    bool Candidate(int c, int r, int d) const { return Candidates[c][r][d] != 0; }
+
     // Create: a fresh record.
     TGridData(std::int32_t depth, std::int32_t& counter, std::int32_t limit);
 

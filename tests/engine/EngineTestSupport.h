@@ -36,11 +36,23 @@ inline TGridData recordOf(const std::string& line, std::int32_t& counter, int de
     return record;
 }
 
+// Same filled marks and candidate flags in every cell.
+inline bool sameFlags(const TGridData& a, const TGridData& b) {
+    for (int c = 0; c < 9; ++c)
+        for (int r = 0; r < 9; ++r) {
+            if (a.Filled(c, r) != b.Filled(c, r))
+                return false;
+            for (int d = 1; d <= 9; ++d)
+                if (a.Candidate(c, r, d) != b.Candidate(c, r, d))
+                    return false;
+        }
+    return true;
+}
+
 // Same bounds, cells and flags (the block's tail padding is not compared).
 inline bool sameRecord(const TGridData& a, const TGridData& b) {
     return a.Counter == b.Counter && a.Depth == b.Depth && a.Limit == b.Limit &&
-           std::memcmp(a.Cells, b.Cells, sizeof a.Cells) == 0 &&
-           std::memcmp(a.Candidates, b.Candidates, sizeof a.Candidates) == 0;
+           std::memcmp(a.Cells, b.Cells, sizeof a.Cells) == 0 && sameFlags(a, b);
 }
 
 // A full board that follows the rules and keeps every given of the puzzle.

@@ -58,7 +58,7 @@ TEST(Generator, EveryPuzzleIsSolvedBySinglesToTheGridFoundFirst) {
             EXPECT_GE(givens(record), level.atLeast);
             // The candidate flags agree with the cells the record holds.
             TGridData fresh = recordOf(puzzle, counter);
-            EXPECT_EQ(std::memcmp(fresh.Candidates, record.Candidates, sizeof fresh.Candidates), 0);
+            EXPECT_TRUE(test::sameFlags(fresh, record));
         }
     }
 }

@@ -22,9 +22,9 @@ TEST(GridData, FreshRecordIsEmptyWithEveryCandidate) {
     for (int c = 0; c < 9; ++c)
         for (int r = 0; r < 9; ++r) {
             EXPECT_EQ(record.Cells[c][r], 0);
-            EXPECT_EQ(record.Candidates[c][r][0], 0);
+            EXPECT_FALSE(record.Filled(c, r));
             for (int d = 1; d <= 9; ++d)
-                EXPECT_EQ(record.Candidates[c][r][d], 1);
+                EXPECT_TRUE(record.Candidate(c, r, d));
         }
 }
 
@@ -33,21 +33,21 @@ TEST(GridData, PlaceDigitStrikesTheDigitFromExactlyTheTwentyPeers) {
     TGridData record(2, counter, 20);
     record.PlaceDigit(4, 4, 5);
     EXPECT_EQ(record.Cells[4][4], 0) << "the caller stores the digit";
-    EXPECT_EQ(record.Candidates[4][4][0], 1);
+    EXPECT_TRUE(record.Filled(4, 4));
     int struck = 0;
     for (int c = 0; c < 9; ++c)
         for (int r = 0; r < 9; ++r) {
             if (c == 4 && r == 4) {
                 for (int d = 1; d <= 9; ++d)
-                    EXPECT_EQ(record.Candidates[c][r][d], 0);
+                    EXPECT_FALSE(record.Candidate(c, r, d));
                 continue;
             }
-            EXPECT_EQ(record.Candidates[c][r][0], 0);
+            EXPECT_FALSE(record.Filled(c, r));
             for (int d = 1; d <= 9; ++d) {
                 const int expected = d == 5 && isPeer(4, 4, c, r) ? 0 : 1;
-                EXPECT_EQ(record.Candidates[c][r][d], expected) << c << "," << r << " d" << d;
+                EXPECT_EQ(record.Candidate(c, r, d), expected != 0) << c << "," << r << " d" << d;
             }
-            struck += record.Candidates[c][r][5] == 0;
+            struck += !record.Candidate(c, r, 5);
         }
     EXPECT_EQ(struck, 20);
 }
@@ -108,7 +108,7 @@ TEST(GridData, ClashingDigitsLoadWithoutComplaint) {
     for (int c = 0; c < 9; ++c)
         for (int r = 0; r < 9; ++r) {
             if (isPeer(1, 4, c, r) || isPeer(7, 4, c, r)) {
-                EXPECT_EQ(record.Candidates[c][r][5], 0) << c << "," << r;
+                EXPECT_FALSE(record.Candidate(c, r, 5)) << c << "," << r;
             }
         }
 }
@@ -137,7 +137,7 @@ TEST(GridData, CopiesShareTheCounterAndGoOneLevelDeeper) {
     EXPECT_EQ(copy.Counter, &counter);
     EXPECT_EQ(copy.Limit, 77);
     EXPECT_EQ(std::memcmp(copy.Cells, record.Cells, sizeof record.Cells), 0);
-    EXPECT_EQ(std::memcmp(copy.Candidates, record.Candidates, sizeof record.Candidates), 0);
+    EXPECT_TRUE(test::sameFlags(copy, record));
 
     std::int32_t other = 0;
     TGridData target(5, other, 1);
