@@ -1,4 +1,5 @@
 #include "app/Program.h"
+#include "tests/support/AccessibleDriver.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "ui/BoardLayout.h"
 #include "ui/BoardView.h"
@@ -618,6 +619,25 @@ TEST_F(MainWindow, ClosingTheDifficultyWindowStoresAndPassesOnTheLevel) {
         EXPECT_EQ(f.LevelCode, codes[level]);
         EXPECT_EQ(label->text(), QString::fromUtf8(labels[level]));
     }
+}
+
+TEST_F(MainWindow, DifficultyWindowIsWorkedThroughItsAccessibleNames) {
+    TForm1& f = start();
+    bool pressed = false;
+    seam.windows.push_back([&pressed](QDialog* d) {
+        const bool chose = malvor::test::activateAccessible(d, QString::fromUtf8("Difícil"),
+                                                            QAccessible::RadioButton);
+        pressed = chose && malvor::test::activateAccessible(d, QStringLiteral("Fechar"),
+                                                            QAccessible::Button);
+        if (!pressed)
+            ADD_FAILURE() << malvor::test::accessibleTree(d).join(QLatin1Char('\n')).toStdString();
+        return d->result();
+    });
+    f.Configurar1->trigger();
+    EXPECT_TRUE(pressed);
+    EXPECT_FALSE(program->formConfig()->isVisible());
+    EXPECT_EQ(f.DifficultyLevel, 3);
+    EXPECT_EQ(stored("Nivel"), QStringLiteral("3"));
 }
 
 TEST_F(MainWindow, DifficultyWindowShowsTheCurrentLevelAndStoresItEvenUnchanged) {

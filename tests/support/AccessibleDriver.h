@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QAccessible>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace malvor::test {
+
+// Drives a window the way an assistive technology does: controls are found
+// through Qt's accessibility interface by their accessible name (a control's
+// text, without its mnemonic marker), and worked through their actions.
+
+// The first control below root, depth first, whose name is `name` and, when
+// role is not NoRole, whose role is `role`; nullptr when there is none.
+QAccessibleInterface* findAccessible(QWidget* root, const QString& name,
+                                     QAccessible::Role role = QAccessible::NoRole);
+
+// Presses a button, toggles a check box or selects a radio button by its
+// name, as a screen reader's "activate" does. False when no such control is
+// there, it is disabled, or it offers no action.
+bool activateAccessible(QWidget* root, const QString& name,
+                        QAccessible::Role role = QAccessible::NoRole);
+
+// Every name below root with its role, one "role: name" a line, for messages.
+QStringList accessibleTree(QWidget* root);
+
+} // namespace malvor::test
