@@ -4,10 +4,13 @@
 #include "engine/Random.h"
 #include "engine/windows/ReportWindow.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/SinglesChecker.h"
 #include "ui/Constants.h"
 #include "ui/SuConfig.h"
 #include "ui/SuMain.h"
 
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -15,9 +18,13 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
+#include <set>
 
 namespace malvor {
 namespace {
+
+namespace rules = test::rules;
 
 const QColor Blue(0x00, 0x00, 0xFF);
 
@@ -94,7 +101,6 @@ TEST_F(Commands, GenerateLocksExactlyTheGivensInBlue) {
                     EXPECT_EQ(board().text(col, row), " ");
                 }
             }
-        EXPECT_GE(givens, level == 0 ? 33 : 17);
         EXPECT_EQ(form().statusPanel(0), "Pronto");
         EXPECT_EQ(form().statusPanel(1), " ");
         EXPECT_EQ(form().statusPanel(2), NoticeText);
@@ -102,24 +108,61 @@ TEST_F(Commands, GenerateLocksExactlyTheGivensInBlue) {
         EXPECT_FALSE(form().lockEnabled());
         EXPECT_FALSE(form().Bloquear1->isEnabled());
 
-        std::int32_t counter = 0;
-        TGridData check = test::recordOf(line(), counter, 0, 2000);
-        EXPECT_TRUE(check.Propagate()) << "singles alone finish it";
+        // Singles alone finish it, and to its only solution.
+        const rules::Grid puzzle = rules::gridOf(line());
+        const rules::Grid solved = rules::fillBySingles(puzzle);
+        EXPECT_EQ(std::count(solved.begin(), solved.end(), 0), 0) << line();
+        EXPECT_EQ(rules::countSolutions(puzzle), 1) << line();
+        if (level == 0) {
+            EXPECT_GE(givens, 33);
+        } else {
+            // The hardest level tried every cell: no given can go.
+            for (int i = 0; i < 81; ++i) {
+                if (puzzle[i] == 0)
+                    continue;
+                rules::Grid fewer = puzzle;
+                fewer[i] = 0;
+                EXPECT_NE(rules::fillBySingles(fewer), solved) << "given " << i << " of " << line();
+            }
+        }
     }
     EXPECT_TRUE(seam.messages.empty());
 }
 
-TEST_F(Commands, GenerateTakesTheLevelOfTheDifficultyWindow) {
-    program->formConfig()->setItemIndex(0);
-    random::seed(99);
-    click("bNovo");
-    const std::string fromWindow = line();
+// The selected item of the difficulty window decides the removal attempts;
+// with no item selected the generator tries 62 cells.
+TEST_F(Commands, GenerateMakesThePuzzleOfTheSelectedLevel) {
+    struct Level {
+        int item;
+        int attempts;
+    };
+    const Level levels[] = {{0, 48}, {1, 55}, {2, 65}, {3, 81}, {-1, 62}};
+    std::set<std::string> made;
+    for (const Level& level : levels) {
+        SCOPED_TRACE(level.item);
+        TFormConfig* config = program->formConfig();
+        if (level.item >= 0) {
+            config->setItemIndex(level.item);
+        } else {
+            QAbstractButton* selected = config->RNivelItems->checkedButton();
+            ASSERT_NE(selected, nullptr);
+            config->RNivelItems->setExclusive(false);
+            selected->setChecked(false);
+            config->RNivelItems->setExclusive(true);
+        }
+        ASSERT_EQ(config->itemIndex(), level.item);
 
-    random::seed(99);
-    std::int32_t counter = 0;
-    TGridData record(2, counter, 20);
-    record.Build(RemovalAttempts(0));
-    EXPECT_EQ(fromWindow, test::lineOf(record.Cells));
+        random::seed(99);
+        click("bNovo");
+        const std::string generated = line();
+
+        random::seed(99);
+        std::int32_t counter = 0;
+        TGridData record(2, counter, 20);
+        record.Build(level.attempts);
+        EXPECT_EQ(generated, test::lineOf(record.Cells));
+        EXPECT_TRUE(made.insert(generated).second) << "each level makes its own puzzle";
+    }
 }
 
 TEST_F(Commands, SolveOnALockedPuzzleReplacesWrongPlayerDigits) {

@@ -1,5 +1,6 @@
 #include "EngineTestSupport.h"
 #include "engine/Random.h"
+#include "tests/support/SinglesChecker.h"
 
 #include <cstring>
 
@@ -8,6 +9,7 @@ namespace {
 
 using test::lineOf;
 using test::recordOf;
+namespace rules = test::rules;
 
 int givens(const TGridData& record) {
     int n = 0;
@@ -17,14 +19,15 @@ int givens(const TGridData& record) {
     return n;
 }
 
-// Completable by one propagation run of a fresh record, and to this grid.
+// Judged by the rules' own model, not by the engine that made the puzzle:
+// singles alone reach this grid from the puzzle, and nothing else solves it.
 ::testing::AssertionResult singlesComplete(const std::string& puzzle, const std::string& full) {
-    std::int32_t counter = 0;
-    TGridData record = recordOf(puzzle, counter, 0, 2000);
-    if (!record.Propagate())
-        return ::testing::AssertionFailure() << "singles stop short on " << puzzle;
-    if (counter != 1 || lineOf(record.Cells) != full)
-        return ::testing::AssertionFailure() << "completed differently: " << puzzle;
+    const rules::Grid reached = rules::fillBySingles(rules::gridOf(puzzle));
+    if (rules::lineOf(reached) != full)
+        return ::testing::AssertionFailure()
+               << "singles reach " << rules::lineOf(reached) << " from " << puzzle;
+    if (const int n = rules::countSolutions(rules::gridOf(puzzle)); n != 1)
+        return ::testing::AssertionFailure() << n << " solutions to " << puzzle;
     return ::testing::AssertionSuccess();
 }
 
@@ -71,14 +74,14 @@ TEST(Generator, HardestLevelLeavesNoGivenThatSinglesCouldSpare) {
         TGridData::CellArray full;
         record.Build(RemovalAttempts(3), &full);
         const std::string puzzle = lineOf(record.Cells);
+        ASSERT_TRUE(singlesComplete(puzzle, lineOf(full)));
         for (int i = 0; i < 81; ++i) {
             if (puzzle[i] == '.')
                 continue;
-            std::string fewer = puzzle;
-            fewer[i] = '.';
-            TGridData check = recordOf(fewer, counter, 0, 2000);
-            counter = 0;
-            EXPECT_FALSE(check.Propagate()) << "given " << i << " of " << puzzle;
+            rules::Grid fewer = rules::gridOf(puzzle);
+            fewer[i] = 0;
+            EXPECT_NE(rules::lineOf(rules::fillBySingles(fewer)), lineOf(full))
+                << "given " << i << " of " << puzzle;
         }
     }
 }

@@ -2,6 +2,7 @@
 #include "engine/Random.h"
 
 #include <cstring>
+#include <vector>
 
 namespace malvor {
 namespace {
@@ -11,6 +12,98 @@ using test::recordOf;
 
 // Row 0 holds 1..8 and column 8 holds a 9: cell (8, 0) has no candidate left.
 const std::string DeadEnd = "12345678.........9" + std::string(63, '.');
+
+// One sweep on boards made so that a single rule, in one kind of unit, has
+// something to place. Boards are given row by row; a placement is (c, r, d).
+TEST(SearchSolver, OneSweepPlacesWhatEachSinglesRuleForces) {
+    struct Placement {
+        int c, r, d;
+    };
+    struct Case {
+        const char* rule;
+        std::string board;
+        std::vector<Placement> placed;
+    };
+    const Case cases[] = {
+        {"naked single: (4, 4) sees 1 to 8 in its row, column and box",
+         "....4...."
+         "....5...."
+         "....6...."
+         "...7....."
+         "123......"
+         ".....8..."
+         "........."
+         "........."
+         ".........",
+         {{4, 4, 9}}},
+        // (0, 0) may take 1, 5, 6, 7, 8, 9; row 0 and box 0 leave 1 several
+        // cells, column 0 only this one.
+        {"hidden single in a column",
+         "........."
+         "....1...."
+         ".......1."
+         "2........"
+         "3........"
+         "4........"
+         "........."
+         ".1......."
+         ".........",
+         {{0, 0, 1}}},
+        // The same board mirrored on the diagonal: now only row 0 decides.
+        {"hidden single in a row",
+         "...234..."
+         ".......1."
+         "........."
+         "........."
+         ".1......."
+         "........."
+         "........."
+         "..1......"
+         ".........",
+         {{0, 0, 1}}},
+        // (0, 0) may take 1, 8, 9; column 0 and row 0 leave 1 several cells,
+        // box 0 only this one.
+        {"hidden single in a box",
+         "..2......"
+         ".45.1...."
+         "367......"
+         "........."
+         ".1......."
+         "........."
+         "........."
+         "........."
+         ".........",
+         {{0, 0, 1}}},
+        // 9 is all (0, 0) may take, and with it 6 is all (0, 8) may take.
+        // In row 0 only (7, 0) may take 5; once it holds 5, (8, 0) is the
+        // last place for 6. Each placement is seen by the next test.
+        {"a placement enables the next in the same sweep",
+         "...1234.."
+         ".5......."
+         "..6......"
+         "7........"
+         "8........"
+         "........."
+         "........5"
+         ".......48"
+         "...345.12",
+         {{0, 0, 9}, {0, 8, 6}, {7, 0, 5}, {8, 0, 6}}},
+        {"nothing forced on an empty board", std::string(81, '.'), {}},
+    };
+    for (const Case& rule : cases) {
+        SCOPED_TRACE(rule.rule);
+        std::string expected = rule.board;
+        for (const Placement& p : rule.placed)
+            expected[p.r * 9 + p.c] = static_cast<char>('0' + p.d);
+        std::int32_t counter = 0;
+        TGridData record = recordOf(rule.board, counter);
+        EXPECT_EQ(record.PropagatePass(), !rule.placed.empty());
+        EXPECT_EQ(lineOf(record.Cells), expected);
+        EXPECT_TRUE(test::sameFlags(record, recordOf(expected, counter)))
+            << "every placed digit is struck from its peers";
+        EXPECT_EQ(counter, 0) << "a sweep is not a propagation run";
+    }
+}
 
 TEST(SearchSolver, FullBoardPropagatesInOneRun) {
     std::int32_t counter = 0;

@@ -2,6 +2,7 @@
 
 #include "EngineTestSupport.h"
 
+#include <array>
 #include <vector>
 
 namespace malvor {
@@ -39,13 +40,18 @@ struct Recorder : TSetSolver::Trace {
     }
 };
 
-// Keeps a copy of the board at every repaint.
+// Keeps a copy of the board at every repaint, in the line form and as the
+// texts themselves.
 struct FilmedBoard : MemoryBoard {
     explicit FilmedBoard(const MemoryBoard& board) : MemoryBoard(board) {}
     std::vector<std::string> frames;
+    std::vector<std::array<std::string, 81>> texts;
     void processEvents() override {
         MemoryBoard::processEvents();
         frames.push_back(toLine());
+        std::array<std::string, 81>& shown = texts.emplace_back();
+        for (int i = 0; i < 81; ++i)
+            shown[i] = text(i % 9, i / 9);
     }
 };
 
@@ -222,8 +228,20 @@ TEST(SetSolver, LongSearchShowsIntermediateBoardsEveryFiftyPasses) {
     EXPECT_EQ(filmed.frames.size(), (solver.Iterations() + 49) / 50 + 1);
     EXPECT_NE(filmed.frames[1], filmed.frames.back());
     EXPECT_TRUE(test::solves(test::ArtoInkala, filmed.frames.back()));
-    // The periodic write leaves empty cells with an empty text.
-    EXPECT_EQ(filmed.text(0, 0), "8");
+    // The board came with " " in its empty cells; the periodic write gives
+    // every cell still empty the empty text, and the others their digit.
+    const std::string& first = filmed.frames.front();
+    int emptyCells = 0;
+    for (int i = 0; i < 81; ++i) {
+        SCOPED_TRACE(i);
+        if (first[i] == '.') {
+            EXPECT_EQ(filmed.texts.front()[i], "");
+            ++emptyCells;
+        } else {
+            EXPECT_EQ(filmed.texts.front()[i], std::string(1, first[i]));
+        }
+    }
+    EXPECT_GT(emptyCells, 0);
 }
 
 } // namespace

@@ -16,16 +16,22 @@ TEST(SolveRoutine, SolvesEveryHardPuzzle) {
     }
 }
 
+// The flag belongs to the set-based solver: a solve the engine finishes keeps
+// whatever the last run of that solver left there.
 TEST(SolveRoutine, EngineSolutionLeavesTheSetSolversFlagAlone) {
     std::string puzzle = test::SolvedGrid;
     for (const int i : {0, 10, 20, 40, 80})
         puzzle[i] = '.';
-    MemoryBoard board = test::boardOf(puzzle);
-    bool solveSucceeded = false;
-    EXPECT_EQ(SolvePuzzle(board, solveSucceeded), SolveOutcome::Solved);
-    EXPECT_FALSE(solveSucceeded);
-    EXPECT_EQ(board.toLine(), test::SolvedGrid);
-    EXPECT_EQ(board.text(0, 0), "8");
+    for (const bool before : {true, false}) {
+        SCOPED_TRACE(before);
+        MemoryBoard board = test::boardOf(puzzle);
+        bool solveSucceeded = before;
+        EXPECT_EQ(SolvePuzzle(board, solveSucceeded), SolveOutcome::Solved);
+        EXPECT_EQ(solveSucceeded, before);
+        EXPECT_EQ(board.toLine(), test::SolvedGrid);
+        EXPECT_EQ(board.text(0, 0), "8");
+        EXPECT_EQ(board.repaints, 0) << "the set-based solver did not run";
+    }
 }
 
 TEST(SolveRoutine, ClashIsAnErrorEvenWhenTheSearchCouldFillTheBoard) {

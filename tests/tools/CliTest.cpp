@@ -1,10 +1,12 @@
 // Runs the installed-form tool as a player or a script would.
 #include "../engine/EngineTestSupport.h"
+#include "engine/Random.h"
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <sys/wait.h>
 
@@ -59,26 +61,51 @@ protected:
     }
 };
 
-TEST_F(Cli, GeneratedPuzzlesSolveBackToFullGrids) {
-    for (const int level : {0, 1, 2, 3}) {
-        SCOPED_TRACE(level);
-        const std::string args =
-            "generate --level " + std::to_string(level) + " --count 4 --seed 77";
-        const Outcome generated = run(args);
+// Under one seed the tool makes exactly what the generator makes with the
+// removal attempts of the level, one puzzle after another.
+TEST_F(Cli, GenerateMakesThePuzzlesOfTheChosenLevel) {
+    struct Level {
+        const char* option;
+        int attempts;
+    };
+    const Level levels[] = {{"--level 0", 48},
+                            {"--level 1", 55},
+                            {"--level 2", 65},
+                            {"--level 3", 81},
+                            {"", 65}}; // "Médio" unless told
+    std::set<std::string> made;
+    for (const Level& level : levels) {
+        SCOPED_TRACE(level.option);
+        const Outcome generated =
+            run(std::string("generate ") + level.option + " --count 3 --seed 77");
         ASSERT_EQ(generated.status, 0) << generated.err;
-        const auto puzzles = generated.lines();
-        ASSERT_EQ(puzzles.size(), 4u);
-        EXPECT_EQ(run(args).out, generated.out) << "a seed repeats the sequence";
 
-        const Outcome solved = run("solve '" + write("puzzles.txt", generated.out) + "'");
-        ASSERT_EQ(solved.status, 0) << solved.err;
-        const auto solutions = solved.lines();
-        ASSERT_EQ(solutions.size(), puzzles.size());
-        for (std::size_t i = 0; i < puzzles.size(); ++i) {
-            ASSERT_EQ(puzzles[i].size(), 81u);
-            EXPECT_TRUE(test::solves(puzzles[i], solutions[i]));
+        random::seed(77);
+        std::int32_t counter = 0;
+        TGridData record(2, counter, 20);
+        std::vector<std::string> expected;
+        for (int n = 0; n < 3; ++n) {
+            record.Build(level.attempts);
+            expected.push_back(test::lineOf(record.Cells));
+        }
+        EXPECT_EQ(generated.lines(), expected);
+        if (*level.option) {
+            EXPECT_TRUE(made.insert(generated.out).second) << "each level makes its own puzzles";
         }
     }
+}
+
+TEST_F(Cli, GeneratedPuzzlesSolveBackToFullGrids) {
+    const Outcome generated = run("generate --level 3 --count 4 --seed 78");
+    ASSERT_EQ(generated.status, 0) << generated.err;
+    const auto puzzles = generated.lines();
+    ASSERT_EQ(puzzles.size(), 4u);
+    const Outcome solved = run("solve '" + write("puzzles.txt", generated.out) + "'");
+    ASSERT_EQ(solved.status, 0) << solved.err;
+    const auto solutions = solved.lines();
+    ASSERT_EQ(solutions.size(), puzzles.size());
+    for (std::size_t i = 0; i < puzzles.size(); ++i)
+        EXPECT_TRUE(test::solves(puzzles[i], solutions[i]));
 }
 
 TEST_F(Cli, SolveReportsEachBadLineAndGoesOn) {
