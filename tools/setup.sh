@@ -51,6 +51,8 @@ run)
     ;;
 test)
     export QT_QPA_PLATFORM=offscreen
+    # The readers were installed above: a missing one fails its checks.
+    export MALVOR_REQUIRE_READERS=1
     if [ "${MALVOR_SANITIZE:-0}" = 1 ]; then
         export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
         export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

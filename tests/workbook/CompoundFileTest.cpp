@@ -95,8 +95,7 @@ TEST(CompoundFile, RefusesNamesTheDirectoryCannotHold) {
 // The documents open in an independent reader that treats every incorrect
 // structure as an error, and give back the stream unchanged.
 TEST(CompoundFile, DocumentsOpenInOlefile) {
-    if (!test::havePython())
-        GTEST_SKIP() << "no /usr/bin/python3";
+    MALVOR_NEED_READER(test::havePythonModule(QStringLiteral("olefile")), "python3-olefile");
     const QString script = QStringLiteral(R"(
 import sys, olefile
 path, expected = sys.argv[1], sys.argv[2]

@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
 namespace malvor::test {
 
@@ -37,4 +38,30 @@ inline PythonResult runPython(const QString& script, const QStringList& argument
     return result;
 }
 
+// Whether a Python module (an independent reader) can be imported.
+inline bool havePythonModule(const QString& module) {
+    return havePython() && runPython(QStringLiteral("import ") + module, {}).exitCode == 0;
+}
+
+inline const QString Ssconvert = QStringLiteral("/usr/bin/ssconvert");
+
+inline bool haveSsconvert() {
+    return QFileInfo(Ssconvert).isExecutable();
+}
+
+// The set-up's test run installs every reader and says so; there a missing
+// reader is a broken machine, elsewhere a check passed over with its reason.
+inline bool readersRequired() {
+    return qEnvironmentVariableIntValue("MALVOR_REQUIRE_READERS") == 1;
+}
+
 } // namespace malvor::test
+
+#define MALVOR_NEED_READER(present, name)                                                          \
+    do {                                                                                           \
+        if (!(present)) {                                                                          \
+            if (::malvor::test::readersRequired())                                                 \
+                FAIL() << (name) << " is not installed";                                           \
+            GTEST_SKIP() << (name) << " is not installed";                                         \
+        }                                                                                          \
+    } while (false)

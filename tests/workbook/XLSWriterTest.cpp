@@ -447,8 +447,7 @@ TEST_F(ProgramWorkbook, WorksheetSubstreams) {
 }
 
 TEST_F(ProgramWorkbook, IndependentReaderSeesTheSheetsAndValues) {
-    if (!test::havePython())
-        GTEST_SKIP() << "no /usr/bin/python3";
+    MALVOR_NEED_READER(test::havePythonModule(QStringLiteral("xlrd")), "python3-xlrd");
     fill(3);
     const QString path = write();
     const QString script = QStringLiteral(R"(
@@ -483,14 +482,12 @@ print('ok')
 // The largest batch, through a second independent reader: every digit of
 // every solution and every puzzle cell comes back.
 TEST_F(ProgramWorkbook, HundredPuzzlesReadBackInGnumeric) {
-    const QString ssconvert = QStringLiteral("/usr/bin/ssconvert");
-    if (!QFileInfo(ssconvert).isExecutable())
-        GTEST_SKIP() << "no ssconvert";
+    MALVOR_NEED_READER(test::haveSsconvert(), "ssconvert");
     fill(100);
     const QString path = write();
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(ssconvert,
+    process.start(test::Ssconvert,
                   {QStringLiteral("-S"), path, dir.filePath(QStringLiteral("sheet%n.csv"))});
     ASSERT_TRUE(process.waitForFinished(120000));
     ASSERT_EQ(process.exitCode(), 0) << process.readAll().toStdString();
@@ -605,34 +602,40 @@ protected:
 
 // A workbook stream under 4096 bytes lives in the compound document's mini
 // stream; both independent readers must find it there.
-TEST_F(SmallWorkbook, AWorkbookInTheMiniStreamOpensInBothReaders) {
-    TSheet* s = wb.Sheets().Add(QStringLiteral("Small"));
-    s->SetCellNumber(1, 1, 5);
-    s->SetCellText(2, 1, u"cinco");
-    write();
-    ASSERT_LT(test::readWorkbookStream(wb.Filename()).size(), 4096);
-    if (test::havePython()) {
-        const auto result = test::runPython(QStringLiteral(R"(
+class SmallWorkbookInTheMiniStream : public SmallWorkbook {
+protected:
+    void SetUp() override {
+        TSheet* s = wb.Sheets().Add(QStringLiteral("Small"));
+        s->SetCellNumber(1, 1, 5);
+        s->SetCellText(2, 1, u"cinco");
+        write();
+        ASSERT_LT(test::readWorkbookStream(wb.Filename()).size(), 4096);
+    }
+};
+
+TEST_F(SmallWorkbookInTheMiniStream, OpensInXlrd) {
+    MALVOR_NEED_READER(test::havePythonModule(QStringLiteral("xlrd")), "python3-xlrd");
+    const auto result = test::runPython(QStringLiteral(R"(
 import sys, xlrd
 sheet = xlrd.open_workbook(sys.argv[1]).sheet_by_name('Small')
 assert (sheet.nrows, sheet.ncols) == (2, 3), (sheet.nrows, sheet.ncols)
 assert sheet.cell_value(1, 1) == 5 and sheet.cell_value(1, 2) == 'cinco'
 )"),
-                                            {wb.Filename()});
-        EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
-    }
-    const QString ssconvert = QStringLiteral("/usr/bin/ssconvert");
-    if (QFileInfo(ssconvert).isExecutable()) {
-        const QString csv = dir.filePath(QStringLiteral("small.csv"));
-        QProcess process;
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(ssconvert, {wb.Filename(), csv});
-        ASSERT_TRUE(process.waitForFinished(120000));
-        EXPECT_EQ(process.exitCode(), 0) << process.readAll().toStdString();
-        QFile f(csv);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        EXPECT_EQ(f.readAll().trimmed(), QByteArray("5,cinco"));
-    }
+                                        {wb.Filename()});
+    EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
+}
+
+TEST_F(SmallWorkbookInTheMiniStream, OpensInGnumeric) {
+    MALVOR_NEED_READER(test::haveSsconvert(), "ssconvert");
+    const QString csv = dir.filePath(QStringLiteral("small.csv"));
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(test::Ssconvert, {wb.Filename(), csv});
+    ASSERT_TRUE(process.waitForFinished(120000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAll().toStdString();
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll().trimmed(), QByteArray("5,cinco"));
 }
 
 TEST_F(SmallWorkbook, DimensionsFollowTheCells) {
