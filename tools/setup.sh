@@ -14,9 +14,10 @@ case "$build" in /*) ;; *) build=$root/$build ;; esac
 packages=(g++ cmake make pkg-config qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
     qt6-translations-l10n qt6-qpa-plugins libqt6svg6 fonts-comic-neue fonts-liberation2)
 if [ "$mode" = test ]; then
-    # The suite: GoogleTest, benchmarks, clang for the fuzz targets, and the
+    # The suite: GoogleTest, benchmarks, clang for the fuzz targets, Qt's
+    # platform interface to queue input as the window system does, and the
     # independent readers the workbook tests open files with.
-    packages+=(googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
+    packages+=(googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev qt6-base-private-dev
         python3 python3-xlrd python3-olefile gnumeric xvfb xauth
         desktop-file-utils shared-mime-info)
 fi
