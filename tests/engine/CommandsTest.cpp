@@ -1,23 +1,17 @@
 // Generate, Solve and Verify through the real main window, offscreen.
 #include "EngineTestSupport.h"
-#include "app/Program.h"
 #include "engine/Random.h"
 #include "engine/windows/ReportWindow.h"
-#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/ProgramFixture.h"
 #include "tests/support/SinglesChecker.h"
 #include "ui/Constants.h"
 #include "ui/SuConfig.h"
-#include "ui/SuMain.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QToolBar>
-#include <QToolButton>
 #include <algorithm>
 #include <set>
 
@@ -28,38 +22,11 @@ namespace rules = test::rules;
 
 const QColor Blue(0x00, 0x00, 0xFF);
 
-class Commands : public ::testing::Test {
+class Commands : public test::ProgramTest {
 protected:
     void SetUp() override {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, store.path());
-        program = std::make_unique<Program>(QStringList{});
-        form().show();
+        ProgramTest::SetUp();
         random::seed(2024);
-    }
-
-    TForm1& form() { return program->form1(); }
-    BoardModel& board() { return form().board(); }
-
-    // The tool bar buttons share their menu items' actions.
-    void click(const char* name) {
-        auto* button = form().ToolBar1->findChild<QToolButton*>(QLatin1String(name));
-        ASSERT_NE(button, nullptr);
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
-
-    std::string line() {
-        std::string text(81, '.');
-        for (int i = 0; i < 81; ++i)
-            if (const int n = form().CellNumber(i % 9, i / 9); n > 0)
-                text[i] = static_cast<char>('0' + n);
-        return text;
-    }
-
-    // Types a puzzle as the player would leave it: black, unlocked digits.
-    void type(const std::string& puzzle) {
-        for (int i = 0; i < 81; ++i)
-            board().setText(i % 9, i / 9,
-                            puzzle[i] == '.' ? QStringLiteral(" ") : QString(QChar(puzzle[i])));
     }
 
     QString verifyReport() {
@@ -76,10 +43,6 @@ protected:
         EXPECT_TRUE(seam.windows.empty());
         return shown;
     }
-
-    QTemporaryDir store;
-    test::ScriptedDialogs seam;
-    std::unique_ptr<Program> program;
 };
 
 TEST_F(Commands, GenerateLocksExactlyTheGivensInBlue) {

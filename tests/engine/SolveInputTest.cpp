@@ -3,19 +3,12 @@
 // is over. They are queued the way the window system delivers them, so the
 // solver's own event handling is what lets them through or holds them back.
 #include "EngineTestSupport.h"
-#include "app/Program.h"
-#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/ProgramFixture.h"
 #include "ui/BoardView.h"
-#include "ui/SuMain.h"
 
 #include <QAction>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QToolBar>
-#include <QToolButton>
 #include <functional>
-#include <memory>
 #include <qpa/qwindowsysteminterface.h>
 #include <string>
 #include <vector>
@@ -39,38 +32,20 @@ private:
     std::function<void()> pressed_;
 };
 
-class SolveInput : public ::testing::Test {
+class SolveInput : public test::ProgramTest {
 protected:
     void SetUp() override {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, store.path());
-        program = std::make_unique<Program>(QStringList{});
-        form().show();
+        ProgramTest::SetUp();
         form().activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
     }
-
-    TForm1& form() { return program->form1(); }
-
-    std::string line() {
-        std::string text(81, '.');
-        for (int i = 0; i < 81; ++i)
-            if (const int n = form().CellNumber(i % 9, i / 9); n > 0)
-                text[i] = static_cast<char>('0' + n);
-        return text;
-    }
-
-    QTemporaryDir store;
-    test::ScriptedDialogs seam;
-    std::unique_ptr<Program> program;
 };
 
 TEST_F(SolveInput, ClickAndShortcutDuringALongSolveWaitTillItEnds) {
     // Typed, not locked: the engine's search gives up on it, and the
     // set-based solver takes thousands of passes, repainting every 50.
     const std::string puzzle = test::ArtoInkala;
-    for (int i = 0; i < 81; ++i)
-        form().board().setText(i % 9, i / 9,
-                               puzzle[i] == '.' ? QStringLiteral(" ") : QString(QChar(puzzle[i])));
+    type(puzzle);
     QTest::mouseClick(form().numberButton(5), Qt::LeftButton);
     ASSERT_EQ(form().SelectedDigit, "5");
 
@@ -112,8 +87,7 @@ TEST_F(SolveInput, ClickAndShortcutDuringALongSolveWaitTillItEnds) {
     });
 
     solving = true;
-    QTest::mouseClick(form().ToolBar1->findChild<QToolButton*>(QStringLiteral("bResolver")),
-                      Qt::LeftButton);
+    click("bResolver");
     solving = false;
 
     ASSERT_TRUE(queued) << "the solver wrote to the board while it ran";

@@ -1,19 +1,12 @@
 // What the board shows, read off its pixels: the board view rendered
 // offscreen after New, Generate, a player's digit and Solve.
-#include "app/Program.h"
-#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/ProgramFixture.h"
 #include "ui/BoardView.h"
-#include "ui/SuMain.h"
 
 #include <QImage>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QToolBar>
-#include <QToolButton>
 #include <gtest/gtest.h>
 #include <map>
-#include <memory>
 #include <tuple>
 #include <vector>
 
@@ -62,23 +55,14 @@ CellPicture look(const QImage& image, const QRect& cell, QRgb background) {
     return picture;
 }
 
-class BoardPicture : public ::testing::Test {
+class BoardPicture : public test::ProgramTest {
 protected:
     void SetUp() override {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, store.path());
-        program = std::make_unique<Program>(QStringList{});
-        form().show();
+        ProgramTest::SetUp();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form()));
     }
 
-    TForm1& form() { return program->form1(); }
     BoardView* view() { return form().StringGridData(); }
-
-    void click(const char* name) {
-        auto* button = form().ToolBar1->findChild<QToolButton*>(QLatin1String(name));
-        ASSERT_NE(button, nullptr) << name;
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
 
     QImage shot() { return view()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
@@ -106,10 +90,6 @@ protected:
                 }
             }
     }
-
-    QTemporaryDir store;
-    test::ScriptedDialogs seam;
-    std::unique_ptr<Program> program;
 };
 
 TEST_F(BoardPicture, BoxesAreShadedInACheckerboardAndDividedByBlackLines) {
