@@ -1,25 +1,20 @@
 #include "files/PuzzleFile.h"
 
+#include "files/AtomicSaveFile.h"
+#include "files/FileError.h"
+#include "files/RegularFile.h"
+
 #include <QBuffer>
-#include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <stdexcept>
 
 namespace malvor {
 
 namespace {
 
-// No puzzle file comes near this; past it the input counts as ended, so a
-// huge file with a valid first line still costs only this much reading.
-constexpr qint64 MaxBytesRead = 1 << 20;
+constexpr qint64 MaxBytesRead = MaxPuzzleFileRead;
 
 constexpr qsizetype SignatureLength = sizeof(PuzzleSignature) - 1;
-
-std::runtime_error fileError(const QString& fileName, const QString& systemText) {
-    return std::runtime_error(
-        QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(fileName), systemText).toStdString());
-}
 
 // Reads lines (ended by LF, a CR before it belonging to the line end) through
 // a small buffer, keeping only the first bytes of each line.
@@ -141,29 +136,15 @@ std::optional<PuzzleCells> decodePuzzle(const QByteArray& bytes) {
 }
 
 void savePuzzleFile(const QString& fileName, const PuzzleCells& cells) {
-    const QByteArray bytes = encodePuzzle(cells);
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw fileError(fileName, file.errorString());
-    // The content is flushed and checked here: commit() would rename a file
-    // whose buffered tail failed to reach the disk.
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString text = file.errorString();
-        file.cancelWriting();
-        throw fileError(fileName, text);
-    }
-    if (!file.commit())
-        throw fileError(fileName, file.errorString());
+    saveFileAtomically(fileName, encodePuzzle(cells));
 }
 
 std::optional<PuzzleCells> loadPuzzleFile(const QString& fileName) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw fileError(fileName, file.errorString());
+    const auto file = openRegularFile(fileName);
     try {
-        return decodePuzzle(file);
+        return decodePuzzle(*file);
     } catch (const std::runtime_error&) {
-        throw fileError(fileName, file.errorString());
+        throw FileError(FileAction::Read, FileProblem::Other, fileName, file->errorString());
     }
 }
 

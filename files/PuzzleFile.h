@@ -12,6 +12,10 @@ namespace malvor {
 // The first line of every puzzle file.
 inline constexpr char PuzzleSignature[] = "MvSudoku";
 
+// No puzzle file comes near this; past it the input counts as ended, so a
+// huge file with a valid first line still costs only this much reading.
+inline constexpr qint64 MaxPuzzleFileRead = 1 << 20;
+
 // One cell as a puzzle file holds it: the cell's number (0 = empty) and
 // whether it is a given.
 struct PuzzleCell {
@@ -42,19 +46,21 @@ private:
 QByteArray encodePuzzle(const PuzzleCells& cells);
 
 // Reads a puzzle file's content. Returns nothing when the first line is not
-// the signature. Reads no more than it needs, so a huge or binary input costs
-// little; cells without a record stay empty and unlocked. Throws
+// the signature. Reads no more than it needs, and never more than
+// MaxPuzzleFileRead bytes, so a huge, endless or binary input costs little;
+// cells without a record stay empty and unlocked. Throws
 // std::runtime_error when the device fails to read.
 std::optional<PuzzleCells> decodePuzzle(QIODevice& device);
 std::optional<PuzzleCells> decodePuzzle(const QByteArray& bytes);
 
-// Writes the file whole or not at all: an old file is replaced only once the
-// new content is complete. Throws std::runtime_error with the system's text.
+// Writes the file whole or not at all (AtomicSaveFile): an old file is
+// replaced only once the new content is on the disk. Throws FileError.
 void savePuzzleFile(const QString& fileName, const PuzzleCells& cells);
 
-// Opens and decodes a file; nothing when it is not a puzzle file. Throws
-// std::runtime_error with the system's text when it cannot be opened or read
-// (a folder, a missing or unreadable file).
+// Opens and decodes a file; nothing when it is not a puzzle file. Only a
+// regular file is opened, without waiting (a named pipe is refused at once).
+// Throws FileError when it cannot be opened or read (a folder, a missing or
+// unreadable file).
 std::optional<PuzzleCells> loadPuzzleFile(const QString& fileName);
 
 } // namespace malvor

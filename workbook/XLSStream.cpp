@@ -1,9 +1,9 @@
 #include "workbook/XLSStream.h"
 
+#include "files/AtomicSaveFile.h"
 #include "workbook/CompoundFile.h"
 #include "workbook/RecordStorage.h"
 
-#include <QSaveFile>
 #include <cstring>
 #include <stdexcept>
 
@@ -22,9 +22,8 @@ void TXLSStream::CreateForWrite(const QString& filename, TExcelVersion version) 
         throw std::runtime_error("Filename is missing");
     // The new content goes into a temporary file beside the target; opening
     // it now reports an unwritable folder before any work is done.
-    auto file = std::make_unique<QSaveFile>(filename);
-    if (!file->open(QIODevice::WriteOnly))
-        throw std::runtime_error(file->errorString().toStdString());
+    auto file = std::make_unique<AtomicSaveFile>(filename);
+    file->begin();
     file_ = std::move(file);
     open_ = true;
 }
@@ -43,22 +42,25 @@ void TXLSStream::Commit() {
     requireOpen();
     if (!file_)
         return;
-    if (version_ < xvExcel50) {
-        // The oldest versions are a plain record file without a container.
-        if (file_->write(stream_) != stream_.size())
-            throw std::runtime_error(file_->errorString().toStdString());
-    } else {
-        TCompoundFile::write(*file_, streamName(), stream_);
+    try {
+        if (version_ < xvExcel50) {
+            // The oldest versions are a plain record file without a container.
+            file_->write(stream_);
+        } else {
+            TCompoundFile::write(*file_, streamName(), stream_);
+        }
+    } catch (const std::runtime_error&) {
+        // A failed write of the file says why; the document's own errors pass.
+        if (file_->failure())
+            throw *file_->failure();
+        throw;
     }
-    if (!file_->commit())
-        throw std::runtime_error(file_->errorString().toStdString());
+    file_->commit();
     file_.reset();
 }
 
 void TXLSStream::CloseStream() {
-    if (file_)
-        file_->cancelWriting();
-    file_.reset(); // an uncommitted QSaveFile removes its temporary file
+    file_.reset(); // an uncommitted save removes its temporary file
     stream_.clear();
     stream_.squeeze();
     position_ = 0;

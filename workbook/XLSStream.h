@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <memory>
 
-class QSaveFile;
-
 namespace malvor {
+
+class AtomicSaveFile;
 
 enum TExcelVersion {
     xvNone,
@@ -30,8 +30,8 @@ inline constexpr int MaxRecordDataFor(TExcelVersion version) {
 //
 // The stream is assembled in memory, so lengths and offsets written earlier
 // can be patched. Commit() builds the compound document and puts it in place
-// of the target file in one step; until then the target is untouched, and
-// CloseStream() without Commit() leaves nothing behind.
+// of the target file in one step (AtomicSaveFile); until then the target is
+// untouched, and CloseStream() without Commit() leaves nothing behind.
 class TXLSStream {
 public:
     TXLSStream();
@@ -39,12 +39,14 @@ public:
     TXLSStream(const TXLSStream&) = delete;
     TXLSStream& operator=(const TXLSStream&) = delete;
 
-    // Opens the target for writing (its folder must accept the new file);
-    // throws "Filename is missing" for an empty name, or the system's message.
+    // Opens the target for writing (its folder must accept the new file, and
+    // an existing target must be a regular file); throws "Filename is
+    // missing" for an empty name, or a FileError.
     void CreateForWrite(const QString& filename, TExcelVersion version);
     // An open stream without a file, for building a workbook stream in memory.
     void CreateInMemory();
-    // Writes the finished document and replaces the target with it.
+    // Writes the finished document and replaces the target with it; throws
+    // a FileError when it cannot, and the target stays as it was.
     void Commit();
     // Releases everything; a stream not committed leaves no file.
     void CloseStream();
@@ -83,7 +85,7 @@ private:
     qint64 position_ = 0;
     bool open_ = false;
     TExcelVersion version_ = xvExcel97;
-    std::unique_ptr<QSaveFile> file_;
+    std::unique_ptr<AtomicSaveFile> file_;
     qint64 continuedHeaderPosition_ = -1;
     int continuedCount_ = 0;
     int continuedLimit_ = -1;

@@ -1,13 +1,12 @@
 #include "files/windows/BoardFile.h"
 
+#include "files/AtomicSaveFile.h"
+#include "files/FileNames.h"
 #include "ui/BoardModel.h"
 #include "ui/DialogSeam.h"
 #include "ui/SuMain.h"
 
 #include <QDir>
-#include <QFile>
-#include <QTemporaryFile>
-#include <stdexcept>
 
 namespace malvor {
 
@@ -67,26 +66,23 @@ bool ReadPuzzleFile(TForm1& form, const QString& fileName) {
 }
 
 QString parkBoard(TForm1& form) {
-    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/MvSudoku-XXXXXX.tmp"));
-    file.setAutoRemove(false);
-    if (!file.open())
-        throw std::runtime_error(
-            QStringLiteral("%1: %2")
-                .arg(QDir::toNativeSeparators(file.fileTemplate()), file.errorString())
-                .toStdString());
-    const QByteArray bytes = encodePuzzle(boardCells(form.board()));
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString text = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(file.fileName()),
-                                                          file.errorString());
-        file.remove();
-        throw std::runtime_error(text.toStdString());
+    // The unique name is taken by an empty file first, so no one else's file
+    // or link of that name is ever written through; then it is saved as any
+    // puzzle file is.
+    const QString name =
+        createUniqueFile(QDir::tempPath() + QStringLiteral("/MvSudoku-XXXXXX.tmp"));
+    try {
+        savePuzzleFile(name, boardCells(form.board()));
+    } catch (...) {
+        removeFile(name);
+        throw;
     }
-    return file.fileName();
+    return name;
 }
 
 void restoreParkedBoard(TForm1& form, const QString& parkedFile) {
     ReadPuzzleFile(form, parkedFile);
-    QFile::remove(parkedFile);
+    removeFile(parkedFile);
 }
 
 } // namespace malvor

@@ -1,5 +1,7 @@
 #include "workbook/CompoundFile.h"
 
+#include "files/AtomicSaveFile.h"
+#include "files/FileError.h"
 #include "tests/workbook/ByteHex.h"
 #include "tests/workbook/CompoundRead.h"
 #include "tests/workbook/PythonCheck.h"
@@ -8,8 +10,10 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <sys/stat.h>
 
 namespace malvor {
 namespace {
@@ -204,6 +208,50 @@ TEST_F(StreamFileTest, ANewWorkbookReplacesTheOldOneCompletely) {
     writeWorkbook(target, patterned(50000));
     writeWorkbook(target, patterned(300));
     EXPECT_EQ(read(target), TCompoundFile::build(QStringLiteral("Workbook"), patterned(300)));
+}
+
+// The workbook is saved as every file is: a failure at any step, also one
+// deep inside the compound document, keeps the old workbook whole.
+TEST_F(StreamFileTest, AFailureAtAnyStepKeepsTheOldWorkbook) {
+    using Step = AtomicSaveFile::Step;
+    const QString target = path(QStringLiteral("book.xls"));
+    writeWorkbook(target, patterned(9000));
+    const QByteArray before = read(target);
+    for (const Step failing : {Step::Create, Step::Write, Step::Sync, Step::Close, Step::Rename}) {
+        for (const qsizetype size : {qsizetype(300), qsizetype(200000)}) {
+            SCOPED_TRACE(testing::Message() << "step " << int(failing) << ", " << size << " bytes");
+            AtomicSaveFile::setFaultHook([&](Step step) { return step == failing ? ENOSPC : 0; });
+            try {
+                writeWorkbook(target, patterned(size));
+                ADD_FAILURE() << "written";
+            } catch (const FileError& e) {
+                EXPECT_EQ(e.problem(), FileProblem::DiskFull);
+                EXPECT_EQ(e.fileName(), target);
+            }
+            AtomicSaveFile::setFaultHook({});
+            EXPECT_EQ(read(target), before);
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+                      QStringList{QStringLiteral("book.xls")});
+        }
+    }
+}
+
+TEST_F(StreamFileTest, ATargetThatIsNoRegularFileIsRefusedBeforeAnyWork) {
+    const QString fifo = path(QStringLiteral("pipe.xls"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    TXLSStream s;
+    try {
+        s.CreateForWrite(fifo, xvExcel97);
+        FAIL() << "opened";
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.problem(), FileProblem::NotRegularFile);
+    }
+    struct stat info {};
+    ASSERT_EQ(::lstat(QFile::encodeName(fifo).constData(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_EQ(QDir(dir.path())
+                  .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("pipe.xls")});
 }
 
 } // namespace

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "files/FileError.h"
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QSaveFile;
+
+namespace malvor {
+
+// Replaces a file whole or not at all. What is written goes into a new file in
+// the target's folder, which is flushed, checked and synced to the disk, and
+// only then renamed over the target; the folder is synced after the rename.
+// Any failure before the rename leaves the target byte for byte as it was and
+// no temporary file behind. When the target's name leaves no room for the
+// usual temporary name beside it, a short one in the same folder is used.
+//
+// A target that exists must be a regular file or a symbolic link to one (the
+// file it points to is replaced, keeping its permissions); a folder, device,
+// named pipe or socket is refused before anything is written. Names are the
+// system's bytes (FileNames.h).
+class AtomicSaveFile : public QIODevice {
+public:
+    explicit AtomicSaveFile(const QString& fileName);
+    ~AtomicSaveFile() override; // an unfinished save is cancelled
+
+    const QString& fileName() const { return fileName_; }
+
+    // Checks the target and creates the temporary file. Throws FileError.
+    void begin();
+    // Puts what was written in place of the target. Throws FileError, also
+    // for an earlier write that failed; the save is then cancelled.
+    void commit();
+    // Drops what was written; the target stays as it was.
+    void cancel();
+
+    // The first write that failed (QIODevice::write returned -1 for it).
+    const std::optional<FileError>& failure() const { return failure_; }
+
+    bool isSequential() const override { return true; }
+
+    // The steps of a save. A test can make one fail with an errno value.
+    enum class Step { Create, Write, Sync, Close, Rename, SyncFolder };
+    using FaultHook = std::function<int(Step)>; // returns 0 for no fault
+    static void setFaultHook(FaultHook hook);
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override;
+
+private:
+    bool flushBuffer();
+    void fail(int errorNumber);
+    [[noreturn]] void cancelAndThrow(const FileError& error);
+    [[noreturn]] void cancelAndThrow(int errorNumber);
+
+    QString fileName_;
+    std::optional<FileError> failure_;
+#ifdef Q_OS_UNIX
+    QByteArray target_;    // the file replaced, a symbolic link resolved
+    QByteArray folder_;    // its folder
+    QByteArray temporary_; // the new file while it is written
+    QByteArray buffer_;
+    int fd_ = -1;
+#else
+    std::unique_ptr<QSaveFile> file_;
+#endif
+};
+
+// Writes the whole content with an AtomicSaveFile. Throws FileError.
+void saveFileAtomically(const QString& fileName, const QByteArray& content);
+
+// Creates a new, empty file whose name is the pattern with its XXXXXX made
+// unique, never opening one that exists; returns the name. Throws FileError.
+QString createUniqueFile(const QString& pattern);
+
+} // namespace malvor

@@ -1,0 +1,108 @@
+#include "files/FileNames.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace malvor {
+
+namespace {
+
+constexpr char16_t EscapeBase = 0xDC00; // + a byte from 0x80 to 0xFF
+
+// The length of the valid UTF-8 sequence at p (1..4), or 0 when there is none.
+int sequenceLength(const unsigned char* p, qsizetype left) {
+    const unsigned char b = p[0];
+    if (b < 0x80)
+        return 1;
+    int length = 0;
+    char32_t lowest = 0;
+    if (b >= 0xC2 && b <= 0xDF) {
+        length = 2;
+        lowest = 0x80;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        length = 3;
+        lowest = 0x800;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        length = 4;
+        lowest = 0x10000;
+    } else {
+        return 0;
+    }
+    if (left < length)
+        return 0;
+    char32_t code = b & (0x7F >> length);
+    for (int i = 1; i < length; ++i) {
+        if ((p[i] & 0xC0) != 0x80)
+            return 0;
+        code = (code << 6) | (p[i] & 0x3F);
+    }
+    // Overlong forms, surrogates and code points past U+10FFFF are not UTF-8.
+    if (code < lowest || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
+        return 0;
+    return length;
+}
+
+} // namespace
+
+QString fileNameFromBytes(QByteArrayView bytes) {
+    QString name;
+    name.reserve(bytes.size());
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const qsizetype size = bytes.size();
+    qsizetype i = 0;
+    while (i < size) {
+        const int length = sequenceLength(p + i, size - i);
+        if (length == 0) {
+            name.append(QChar(char16_t(EscapeBase + p[i])));
+            ++i;
+            continue;
+        }
+        name.append(QString::fromUtf8(reinterpret_cast<const char*>(p + i), length));
+        i += length;
+    }
+    return name;
+}
+
+QByteArray fileNameBytes(const QString& name) {
+    QByteArray bytes;
+    bytes.reserve(name.size());
+    const qsizetype size = name.size();
+    qsizetype start = 0; // of the run of ordinary characters not yet encoded
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = name.at(i).unicode();
+        const bool escaped = c >= EscapeBase + 0x80 && c <= EscapeBase + 0xFF &&
+                             (i == 0 || !name.at(i - 1).isHighSurrogate());
+        if (!escaped)
+            continue;
+        bytes.append(QStringView(name).mid(start, i - start).toUtf8());
+        bytes.append(char(c - EscapeBase));
+        start = i + 1;
+    }
+    bytes.append(QStringView(name).mid(start).toUtf8());
+    return bytes;
+}
+
+bool removeFile(const QString& name) {
+#ifdef Q_OS_UNIX
+    return ::unlink(fileNameBytes(name).constData()) == 0;
+#else
+    return QFile::remove(name);
+#endif
+}
+
+bool fileExists(const QString& name) {
+#ifdef Q_OS_UNIX
+    struct stat info {};
+    return ::stat(fileNameBytes(name).constData(), &info) == 0 && !S_ISDIR(info.st_mode);
+#else
+    const QFileInfo info(name);
+    return info.exists() && !info.isDir();
+#endif
+}
+
+} // namespace malvor
