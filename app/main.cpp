@@ -1,4 +1,5 @@
 #include "app/Program.h"
+#include "files/FileNames.h"
 #include "ui/GuardedApplication.h"
 #include "ui/SuMain.h"
 
@@ -9,7 +10,12 @@ int main(int argc, char** argv) {
     malvor::Program::loadQtTranslations(app);
     // Matches the installed desktop entry, so the desktop shows our name and picture.
     QGuiApplication::setDesktopFileName(QStringLiteral("malvor-sudoku"));
-    malvor::Program program(QCoreApplication::arguments().mid(1));
+    // The arguments Qt left, as the system's bytes: a file name that is not
+    // UTF-8 still names its file.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << malvor::fileNameFromBytes(argv[i]);
+    malvor::Program program(arguments);
     QApplication::setWindowIcon(program.form1().windowIcon());
     program.show();
     return app.exec();

@@ -1,6 +1,8 @@
 #include "GuardedApplication.h"
 
 #include "DialogSeam.h"
+#include "FileErrorText.h"
+#include "files/FileError.h"
 
 #include <exception>
 
@@ -12,11 +14,17 @@ bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
-        reportEscapedError(QString::fromUtf8(error.what()));
+        reportEscapedError(escapedErrorText(error));
     } catch (...) {
         reportEscapedError(QStringLiteral("Erro desconhecido"));
     }
     return false;
+}
+
+QString escapedErrorText(const std::exception& error) {
+    if (const auto* fileError = dynamic_cast<const FileError*>(&error))
+        return fileErrorText(*fileError);
+    return QString::fromUtf8(error.what());
 }
 
 void reportEscapedError(const QString& text) {

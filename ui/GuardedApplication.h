@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <exception>
 
 namespace malvor {
 
@@ -16,5 +17,9 @@ public:
 
 // Shows an error that escaped a handler; also used where Qt calls us outside notify().
 void reportEscapedError(const QString& text);
+
+// The text shown for an escaped error: a file error in the player's words
+// (FileErrorText.h), any other with its own text.
+QString escapedErrorText(const std::exception& error);
 
 } // namespace malvor

@@ -1,5 +1,6 @@
 #include "files/windows/FileCommands.h"
 
+#include "files/FileNames.h"
 #include "files/PuzzleFile.h"
 #include "files/windows/BoardFile.h"
 #include "ui/DialogSeam.h"
@@ -109,7 +110,7 @@ void openFromCommandLine(TForm1& form, const QStringList& arguments) {
     if (arguments.size() != 1)
         return;
     const QFileInfo info(arguments.constFirst());
-    if (!info.exists() || info.isDir()) {
+    if (!fileExists(arguments.constFirst())) {
         showMessage(
             &form, QString::fromUtf8("Não encontro o ficheiro \"%1\"").arg(arguments.constFirst()));
         return;
@@ -120,7 +121,7 @@ void openFromCommandLine(TForm1& form, const QStringList& arguments) {
     try {
         ReadPuzzleFile(form, name);
     } catch (const std::exception& error) {
-        reportEscapedError(QString::fromUtf8(error.what()));
+        reportEscapedError(escapedErrorText(error));
         return;
     }
     form.UpdateCaption(name);

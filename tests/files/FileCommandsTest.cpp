@@ -1,9 +1,13 @@
 #include "files/windows/FileCommands.h"
 
 #include "app/Program.h"
+#include "files/AtomicSaveFile.h"
+#include "files/FileError.h"
+#include "files/FileNames.h"
 #include "files/PuzzleFile.h"
 #include "files/windows/BoardFile.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/SystemFaults.h"
 #include "ui/BoardView.h"
 #include "ui/Constants.h"
 #include "ui/SuMain.h"
@@ -26,6 +30,7 @@
 #include <cstring>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 #endif
@@ -38,6 +43,16 @@ const QColor Blue(0x00, 0x00, 0xFF);
 const QColor Black(Qt::black);
 const QString Invalid = QString::fromUtf8("O ficheiro indicado é inválido.");
 const QString Overwrite = QString::fromUtf8("Este Ficheiro já existe. Escrevo por cima?");
+
+// The player's words for a file that could not be read or written.
+QString cannotOpen(const QString& name, const char* reason) {
+    return QString::fromUtf8("Não consigo abrir o ficheiro \"%1\": %2")
+        .arg(name, QString::fromUtf8(reason));
+}
+QString cannotSave(const QString& name, const char* reason) {
+    return QString::fromUtf8("Não consigo gravar o ficheiro \"%1\": %2")
+        .arg(name, QString::fromUtf8(reason));
+}
 
 QByteArray readAll(const QString& name) {
     QFile f(name);
@@ -63,6 +78,22 @@ PuzzleCells samplePuzzle() {
         }
     }
     return cells;
+}
+
+// Drags the files over the widget and drops them there, as the desktop does.
+void dropFiles(QWidget* target, const QStringList& files) {
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& f : files)
+        urls << QUrl::fromLocalFile(f);
+    data.setUrls(urls);
+    const QPoint pos = target->rect().center();
+    QDragEnterEvent enter(pos, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDragMoveEvent move(pos, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    QDropEvent drop(QPointF(pos), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
 }
 
 class FileCommandsTest : public ::testing::Test {
@@ -277,17 +308,74 @@ TEST_F(FileCommandsTest, EachDialogStartsFromTheNameLastChosenInIt) {
 
 TEST_F(FileCommandsTest, AFileThatCannotBeCreatedIsReportedAndChangesNothing) {
     writeBytes(path("plain"), "a file, not a folder");
-    const QString name = path("plain/a.sku");
-    form().UpdateCaption(path("earlier.sku"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.sku"));
+    const struct {
+        QString name;
+        const char* reason;
+    } cases[] = {
+        {path("missing/a.sku"), "a pasta não existe."},
+        {path("plain/a.sku"), "a pasta não existe."}, // a file where the folder should be
+        {path("folder.sku"), "é uma pasta, não um ficheiro."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        seam.messages.clear();
+        form().UpdateCaption(path("earlier.sku"));
+        seam.fileNames.push_back(c.name);
+        seam.answers.push_back(QMessageBox::Yes); // to the overwrite question for the folder
+        run(form().SaveAs1);
+
+        EXPECT_EQ(criticalTexts(), QStringList{cannotSave(c.name, c.reason)});
+        EXPECT_EQ(form().CurrentFile, path("earlier.sku"));
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"folder.sku", "plain"}));
+    EXPECT_TRUE(QDir(path("folder.sku")).isEmpty());
+}
+
+#ifdef Q_OS_LINUX
+// A real full disk: the player is told so, and the puzzle saved before is kept.
+TEST_F(FileCommandsTest, SavingOnAFullDiskKeepsTheEarlierFileAndSaysSo) {
+    test::SmallDisk disk(path("disk"), 64 * 1024);
+    if (!disk.ok())
+        GTEST_SKIP() << disk.why();
+    const QString name = disk.path("a.sku");
+    showPuzzle(samplePuzzle());
     seam.fileNames.push_back(name);
     run(form().SaveAs1);
+    ASSERT_TRUE(criticalTexts().isEmpty());
+    const QByteArray earlier = readAll(name);
+    ASSERT_TRUE(disk.leaveFree(0));
 
-    const QStringList errors = criticalTexts();
-    ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors[0].startsWith(name + ": ")) << errors[0].toStdString();
-    EXPECT_FALSE(QFile::exists(name));
-    EXPECT_EQ(form().CurrentFile, path("earlier.sku"));
+    showPuzzle(PuzzleCells{});
+    run(form().Save1);
+    EXPECT_EQ(criticalTexts(), QStringList{cannotSave(name, "o disco está cheio.")});
+    EXPECT_EQ(readAll(name), earlier);
+    EXPECT_EQ(QDir(disk.path(QString())).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"a.sku"});
 }
+
+TEST_F(FileCommandsTest, AFolderWithoutRightsIsReportedAsSuch) {
+    const QString folder = path("locked");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    writeBytes(folder + "/a.sku", encodePuzzle(samplePuzzle()));
+    ASSERT_EQ(::chmod(QFile::encodeName(folder + "/a.sku").constData(), 0), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+    {
+        test::WithoutPermissionOverride asUser;
+        if (!asUser.ok())
+            GTEST_SKIP() << asUser.why();
+        seam.fileNames.push_back(folder + "/new.sku");
+        run(form().SaveAs1);
+        form().show();
+        dropFiles(&form(), {folder + "/a.sku"});
+    }
+    ::chmod(QFile::encodeName(folder).constData(), 0755);
+    EXPECT_EQ(criticalTexts(), (QStringList{cannotSave(folder + "/new.sku", "não tem permissão."),
+                                            cannotOpen(folder + "/a.sku", "não tem permissão.")}));
+    EXPECT_FALSE(QFile::exists(folder + "/new.sku"));
+}
+#endif
 
 #ifdef Q_OS_UNIX
 // Tests may run as root, where permission bits stop nothing; a file size
@@ -428,33 +516,14 @@ TEST_F(FileCommandsTest, AnUnreadableFileIsReportedAfterTheBoardWasCleared) {
     seam.fileNames.push_back(dir.path()); // a folder
     run(form().Open1);
 
-    EXPECT_EQ(criticalTexts().size(), 1);
+    EXPECT_EQ(criticalTexts(),
+              QStringList{cannotOpen(dir.path(), "é uma pasta, não um ficheiro.")});
     expectBoardShows(PuzzleCells{});
     EXPECT_EQ(form().CurrentFile, path("earlier.sku"));
     EXPECT_FALSE(form().PuzzleLocked);
 }
 
 // Dropped files ---------------------------------------------------------------
-
-namespace {
-
-// Drags the files over the widget and drops them there, as the desktop does.
-void dropFiles(QWidget* target, const QStringList& files) {
-    QMimeData data;
-    QList<QUrl> urls;
-    for (const QString& f : files)
-        urls << QUrl::fromLocalFile(f);
-    data.setUrls(urls);
-    const QPoint pos = target->rect().center();
-    QDragEnterEvent enter(pos, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &enter);
-    QDragMoveEvent move(pos, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &move);
-    QDropEvent drop(QPointF(pos), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &drop);
-}
-
-} // namespace
 
 TEST_F(FileCommandsTest, OneDroppedFileIsOpenedOnTheWindowAndOnTheBoard) {
     writeBytes(path("a.sku"), encodePuzzle(samplePuzzle()));
@@ -488,16 +557,38 @@ TEST_F(FileCommandsTest, TwoDroppedFilesChangeNothing) {
     }
 }
 
-TEST_F(FileCommandsTest, ADroppedFolderIsReportedWithTheSystemsText) {
+TEST_F(FileCommandsTest, ADroppedFolderIsReportedInPortuguese) {
     form().show();
     showPuzzle(samplePuzzle());
     dropFiles(&form(), {dir.path()});
-    const QStringList errors = criticalTexts();
-    ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors[0].startsWith(dir.path() + ": ")) << errors[0].toStdString();
+    EXPECT_EQ(criticalTexts(),
+              QStringList{cannotOpen(dir.path(), "é uma pasta, não um ficheiro.")});
     expectBoardShows(PuzzleCells{});
     EXPECT_EQ(form().CurrentFile, QString());
 }
+
+#ifdef Q_OS_UNIX
+// A named pipe would block until someone writes to it: each way in returns at once.
+TEST_F(FileCommandsTest, ANamedPipeIsRefusedAtOnceEveryWayIn) {
+    const QString name = path("pipe.sku");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(name).constData(), 0644), 0);
+    const QString refused = cannotOpen(name, "não é um ficheiro normal.");
+
+    seam.fileNames.push_back(name);
+    run(form().Open1);
+    EXPECT_EQ(criticalTexts(), QStringList{refused});
+
+    seam.messages.clear();
+    form().show();
+    dropFiles(&form(), {name});
+    EXPECT_EQ(criticalTexts(), QStringList{refused});
+
+    seam.messages.clear();
+    start({name});
+    EXPECT_EQ(criticalTexts(), QStringList{refused});
+    EXPECT_EQ(form().CurrentFile, QString());
+}
+#endif
 
 TEST_F(FileCommandsTest, ADroppedFileWithALongNameIsUsedWhole) {
     QString folder = dir.path();
@@ -534,6 +625,16 @@ TEST_F(FileCommandsTest, AMissingFileOnTheCommandLineIsNamed) {
     EXPECT_EQ(form().board().text(0, 0), " ");
 }
 
+// Names as the system's bytes: one that is not UTF-8 still opens its file.
+TEST_F(FileCommandsTest, ANameThatIsNotUtf8OnTheCommandLineOpensThatFile) {
+    const QString name = fileNameFromBytes(QFile::encodeName(dir.path()) + "/caf\xe9.sku");
+    saveFileAtomically(name, encodePuzzle(samplePuzzle()));
+    start({name});
+    EXPECT_TRUE(seam.messages.empty());
+    expectBoardShows(samplePuzzle());
+    EXPECT_EQ(form().CurrentFile, name);
+}
+
 TEST_F(FileCommandsTest, TwoArgumentsOnTheCommandLineDoNothing) {
     writeBytes(path("a.sku"), encodePuzzle(samplePuzzle()));
     start({path("a.sku"), path("a.sku")});
@@ -557,9 +658,7 @@ TEST_F(FileCommandsTest, AnUnreadableFileOnTheCommandLineIsReportedAndStartUpGoe
 
     start({name});
     ::close(fd);
-    const QStringList errors = criticalTexts();
-    ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors[0].startsWith(name + ": ")) << errors[0].toStdString();
+    EXPECT_EQ(criticalTexts(), QStringList{cannotOpen(name, "não é um ficheiro normal.")});
     EXPECT_EQ(form().CurrentFile, QString());
     EXPECT_EQ(form().windowTitle(), "Malvor |SU|DO|KU|");
 }
@@ -594,6 +693,30 @@ TEST_F(FileCommandsTest, AParkedBoardComesBackAndItsFileIsGone) {
     restoreParkedBoard(form(), second);
     EXPECT_FALSE(QFile::exists(second));
     EXPECT_TRUE(seam.messages.empty());
+}
+
+// Parking writes as every save does: a failure at any step leaves no file
+// in the temporary folder, and the board as it was.
+TEST_F(FileCommandsTest, ABoardThatCannotBeParkedLeavesNoFileBehind) {
+    const QByteArray savedTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(dir.path()));
+    showPuzzle(samplePuzzle());
+    using Step = AtomicSaveFile::Step;
+    for (const Step failing : {Step::Create, Step::Write, Step::Sync, Step::Close, Step::Rename}) {
+        SCOPED_TRACE(int(failing));
+        AtomicSaveFile::setFaultHook([&](Step step) { return step == failing ? ENOSPC : 0; });
+        try {
+            parkBoard(form());
+            ADD_FAILURE() << "parked";
+        } catch (const FileError& error) {
+            EXPECT_EQ(error.problem(), FileProblem::DiskFull);
+            EXPECT_TRUE(error.fileName().startsWith(dir.path() + "/MvSudoku-"));
+        }
+        AtomicSaveFile::setFaultHook({});
+        EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+    qputenv("TMPDIR", savedTemp);
+    EXPECT_EQ(boardCells(form().board()), samplePuzzle());
 }
 
 } // namespace
