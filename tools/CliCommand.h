@@ -5,6 +5,10 @@
 #include <string>
 #include <string_view>
 
+namespace malvor {
+class FileError;
+}
+
 namespace malvor::cli {
 
 // One subcommand of malvor-sudoku-cli. Each lives in its own file and is
@@ -27,5 +31,21 @@ inline constexpr int ExitUsage = 2;
 
 // Parses a whole decimal number in [low, high]; false on anything else.
 bool parseNumber(std::string_view text, long long low, long long high, long long& value);
+
+// What a message names in place of a file for the standard streams.
+inline constexpr std::string_view StandardInput = "<stdin>";
+inline constexpr std::string_view StandardOutput = "<stdout>";
+
+// The text fit for one line of a message: line ends, other control
+// characters, backslashes and bytes that are not UTF-8 become escapes
+// (\n, \t, \\, \xHH); everything else stays as it is.
+std::string escapeForMessage(std::string_view text);
+
+// Every error of the tool is one line "malvor-sudoku-cli COMMAND: TEXT", TEXT
+// escaped; an error about a file has TEXT "PATH: reason", the reason always given.
+void reportError(std::ostream& err, std::string_view command, std::string_view text);
+void reportFileError(std::ostream& err, std::string_view command, std::string_view path,
+                     std::string_view reason);
+void reportFileError(std::ostream& err, std::string_view command, const FileError& error);
 
 } // namespace malvor::cli

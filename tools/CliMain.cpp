@@ -1,8 +1,12 @@
 // malvor-sudoku-cli: the game's engine from the command line.
 #include "tools/CliCommand.h"
+#include "tools/CliIo.h"
 
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -17,21 +21,42 @@ void printUsage(std::ostream& out) {
     out << "\n";
     for (const auto& command : malvor::cli::commands())
         out << command.help << "\n";
-    out << "Exit status: 0 on success, 1 when some puzzle failed, 2 for bad arguments.\n";
+    out << "Exit status: 0 on success, 1 when some puzzle or some output failed, 2 for bad\n"
+           "arguments.\n";
+}
+
+// Everything written must have reached standard output, also what sat in a
+// buffer until the end; a failure turns a success into exit status 1.
+int finishOutput(std::ostream& out, const malvor::cli::FdOutputBuffer& buffer,
+                 std::string_view command, int status) {
+    out.flush();
+    int error = buffer.error();
+    if (error == 0 && ::close(STDOUT_FILENO) != 0 && errno != EBADF)
+        error = errno;
+    if (error == 0)
+        return status;
+    malvor::cli::reportFileError(std::cerr, command, malvor::cli::StandardOutput,
+                                 std::strerror(error));
+    return status == malvor::cli::ExitOk ? malvor::cli::ExitFailed : status;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
+    malvor::cli::FdOutputBuffer outBuffer(STDOUT_FILENO);
+    std::ostream out(&outBuffer);
+    malvor::cli::FdInputBuffer inBuffer(STDIN_FILENO);
+    std::istream in(&inBuffer);
+
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) {
         printUsage(std::cerr);
         return malvor::cli::ExitUsage;
     }
     if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
-        printUsage(std::cout);
-        return malvor::cli::ExitOk;
+        printUsage(out);
+        return finishOutput(out, outBuffer, "help", malvor::cli::ExitOk);
     }
     for (const auto& command : malvor::cli::commands()) {
         if (command.name != args[0])
@@ -39,15 +64,14 @@ int main(int argc, char** argv) {
         const std::vector<std::string> rest(args.begin() + 1, args.end());
         for (const std::string& arg : rest)
             if (arg == "--help" || arg == "-h") {
-                std::cout << "Usage: malvor-sudoku-cli " << command.synopsis << "\n\n"
-                          << command.help;
-                return malvor::cli::ExitOk;
+                out << "Usage: malvor-sudoku-cli " << command.synopsis << "\n\n" << command.help;
+                return finishOutput(out, outBuffer, command.name, malvor::cli::ExitOk);
             }
-        const int status = command.run(rest, std::cin, std::cout, std::cerr);
-        std::cout.flush();
-        return status;
+        const int status = command.run(rest, in, out, std::cerr);
+        return finishOutput(out, outBuffer, command.name, status);
     }
-    std::cerr << "malvor-sudoku-cli: unknown command '" << args[0] << "'\n\n";
+    std::cerr << "malvor-sudoku-cli: unknown command '" << malvor::cli::escapeForMessage(args[0])
+              << "'\n\n";
     printUsage(std::cerr);
     return malvor::cli::ExitUsage;
 }

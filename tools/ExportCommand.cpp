@@ -3,6 +3,9 @@
 #include "engine/Random.h"
 #include "engine/SolvePuzzle.h"
 #include "engine/SuGrid.h"
+#include "files/AtomicSaveFile.h"
+#include "files/FileError.h"
+#include "files/FileNames.h"
 #include "files/PuzzleFile.h"
 #include "tools/CliCommand.h"
 #include "workbook/PuzzleWorkbookBuilder.h"
@@ -19,6 +22,7 @@ namespace malvor::cli {
 namespace {
 
 struct ExportOptions {
+    std::string outBytes; // as given, the name of the very file to write
     QString out;
     long long count = 10;
     long long level = 2;
@@ -100,17 +104,18 @@ int runExport(std::span<const std::string> args, std::istream&, std::ostream& ou
             continue;
         }
         if (option != "--out" && option != "--count" && option != "--level" && option != "--seed") {
-            err << "malvor-sudoku-cli export: unknown argument '" << option << "'\n";
+            reportError(err, "export", "unknown argument '" + option + "'");
             return ExitUsage;
         }
         if (i + 1 == args.size()) {
-            err << "malvor-sudoku-cli export: " << option << " needs a value\n";
+            reportError(err, "export", option + " needs a value");
             return ExitUsage;
         }
         const std::string& value = args[++i];
         bool ok = true;
         if (option == "--out") {
-            o.out = QString::fromLocal8Bit(value.c_str());
+            o.outBytes = value;
+            o.out = fileNameFromBytes(QByteArrayView(value.data(), qsizetype(value.size())));
             ok = !value.empty();
         } else if (option == "--count") {
             ok = parseNumber(value, 1, TPuzzleWorkbookBuilder::MaxPuzzles, o.count);
@@ -122,16 +127,16 @@ int runExport(std::span<const std::string> args, std::istream&, std::ostream& ou
             o.seeded = true;
         }
         if (!ok) {
-            err << "malvor-sudoku-cli export: bad value '" << value << "' for " << option << "\n";
+            reportError(err, "export", "bad value '" + value + "' for " + option);
             return ExitUsage;
         }
     }
     if (o.out.isEmpty()) {
-        err << "malvor-sudoku-cli export: --out FILE is required\n";
+        reportError(err, "export", "--out FILE is required");
         return ExitUsage;
     }
     if (haveLevel && o.randomLevels) {
-        err << "malvor-sudoku-cli export: --level and --random exclude each other\n";
+        reportError(err, "export", "--level and --random exclude each other");
         return ExitUsage;
     }
 
@@ -139,6 +144,17 @@ int runExport(std::span<const std::string> args, std::istream&, std::ostream& ou
         random::seed(static_cast<std::uint64_t>(o.seed));
     } else {
         random::seedFromClock();
+    }
+
+    // A workbook that cannot be written stops the export before any puzzle
+    // file is: the folder must take a new file, and an existing target must be
+    // a regular file.
+    try {
+        AtomicSaveFile probe(o.out);
+        probe.begin();
+    } catch (const FileError& e) {
+        reportFileError(err, "export", e);
+        return ExitFailed;
     }
 
     // Made first, so a failure before the write leaves no file behind.
@@ -160,20 +176,25 @@ int runExport(std::span<const std::string> args, std::istream&, std::ostream& ou
             builder.AddPuzzle(n, puzzle);
         }
         builder.Finish(int(o.count));
+    } catch (const FileError& e) {
+        reportFileError(err, "export", e);
+        return ExitFailed;
     } catch (const std::exception& e) {
-        err << "malvor-sudoku-cli export: " << OneLine(e.what()) << "\n";
+        reportError(err, "export", OneLine(e.what()));
         return ExitFailed;
     }
     try {
         builder.Write(o.out);
+    } catch (const FileError& e) {
+        reportFileError(err, "export", e);
+        return ExitFailed;
     } catch (const std::exception& e) {
-        err << "malvor-sudoku-cli export: cannot write '" << o.out.toLocal8Bit().constData()
-            << "': " << OneLine(e.what()) << "\n";
+        reportFileError(err, "export", o.outBytes, OneLine(e.what()));
         return ExitFailed;
     }
-    out << o.out.toLocal8Bit().constData() << ": " << o.count
+    out << escapeForMessage(o.outBytes) << ": " << o.count
         << (o.count == 1 ? " puzzle" : " puzzles") << "\n";
-    return out ? ExitOk : ExitFailed;
+    return ExitOk;
 }
 
 } // namespace

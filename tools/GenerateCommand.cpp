@@ -18,11 +18,11 @@ int runGenerate(std::span<const std::string> args, std::istream&, std::ostream& 
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& option = args[i];
         if (option != "--level" && option != "--count" && option != "--seed") {
-            err << "malvor-sudoku-cli generate: unknown argument '" << option << "'\n";
+            reportError(err, "generate", "unknown argument '" + option + "'");
             return ExitUsage;
         }
         if (i + 1 == args.size()) {
-            err << "malvor-sudoku-cli generate: " << option << " needs a value\n";
+            reportError(err, "generate", option + " needs a value");
             return ExitUsage;
         }
         const std::string& value = args[++i];
@@ -36,7 +36,7 @@ int runGenerate(std::span<const std::string> args, std::istream&, std::ostream& 
             seeded = true;
         }
         if (!ok) {
-            err << "malvor-sudoku-cli generate: bad value '" << value << "' for " << option << "\n";
+            reportError(err, "generate", "bad value '" + value + "' for " + option);
             return ExitUsage;
         }
     }
@@ -49,7 +49,8 @@ int runGenerate(std::span<const std::string> args, std::istream&, std::ostream& 
     std::int32_t counter = 0;
     TGridData record(2, counter, 20);
     std::string line(81, '.');
-    for (long long n = 0; n < count; ++n) {
+    // Stops at the first output that fails: the rest could not be seen either.
+    for (long long n = 0; n < count && out; ++n) {
         record.Build(RemovalAttempts(static_cast<int>(level)));
         for (int i = 0; i < 81; ++i) {
             const int value = record.Cells[i % 9][i / 9];

@@ -1,68 +1,105 @@
 #include "engine/MemoryBoard.h"
 #include "engine/SolvePuzzle.h"
 #include "tools/CliCommand.h"
+#include "tools/CliIo.h"
 
-#include <fstream>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <istream>
+#include <optional>
 #include <ostream>
+#include <system_error>
+#include <unistd.h>
 
 namespace malvor::cli {
 namespace {
 
+// A puzzle line is 81 cells; more than this is never kept in memory.
+constexpr std::size_t LongestLine = 81;
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
 int runSolve(std::span<const std::string> args, std::istream& in, std::ostream& out,
              std::ostream& err) {
     if (args.size() > 1 || (args.size() == 1 && args[0].starts_with("-") && args[0] != "-")) {
-        err << "malvor-sudoku-cli solve: expected at most one file name\n";
+        reportError(err, "solve", "expected at most one file name");
         return ExitUsage;
     }
-    std::ifstream file;
-    std::istream* input = &in;
+    std::string_view name = StandardInput;
+    std::optional<FileDescriptor> file;
+    std::optional<FdInputBuffer> fileBuffer;
+    std::streambuf* input = in.rdbuf();
     if (args.size() == 1 && args[0] != "-") {
-        file.open(args[0], std::ios::binary);
-        if (!file) {
-            err << "malvor-sudoku-cli solve: cannot open '" << args[0] << "'\n";
+        name = args[0];
+        // A named pipe is fine here: a script may well feed puzzles through one.
+        file.emplace(::open(args[0].c_str(), O_RDONLY | O_CLOEXEC));
+        if (file->get() < 0) {
+            reportFileError(err, "solve", name, std::strerror(errno));
             return ExitUsage;
         }
-        input = &file;
+        fileBuffer.emplace(file->get());
+        input = &*fileBuffer;
     }
 
     bool allSolved = true;
-    std::string line;
+    InputLines lines(*input, LongestLine);
+    InputLines::Line line;
     long long number = 0;
-    while (std::getline(*input, line)) {
-        ++number;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.find_first_not_of(" \t") == std::string::npos || line.front() == '#')
-            continue;
-        std::string problem;
-        std::optional<MemoryBoard> board = MemoryBoard::fromLine(line, &problem);
-        if (!board) {
-            err << "malvor-sudoku-cli solve: line " << number << ": " << problem << "\n";
-            allSolved = false;
-            continue;
+    const auto lineError = [&](const std::string& problem) {
+        reportFileError(err, "solve", name, "line " + std::to_string(number) + ": " + problem);
+        allSolved = false;
+    };
+    try {
+        while (out && lines.next(line)) {
+            ++number;
+            if (line.blank || line.head.front() == '#')
+                continue;
+            if (line.length > LongestLine) {
+                lineError("expected 81 cells, found " + std::to_string(line.length));
+                continue;
+            }
+            std::string problem;
+            std::optional<MemoryBoard> board = MemoryBoard::fromLine(line.head, &problem);
+            if (!board) {
+                lineError(problem);
+                continue;
+            }
+            bool solveSucceeded = false;
+            switch (SolvePuzzle(*board, solveSucceeded)) {
+            case SolveOutcome::Solved:
+                out << board->toLine() << '\n';
+                break;
+            case SolveOutcome::Conflict:
+                out << "O puzzle tem erros!\n";
+                allSolved = false;
+                break;
+            case SolveOutcome::NoSolution:
+                out << "Não consigo encontrar uma solução!\n";
+                allSolved = false;
+                break;
+            case SolveOutcome::Rejected: // the line form holds only digits and empty cells
+                out << (board->messages.empty() ? std::string() : board->messages.back().text)
+                    << '\n';
+                allSolved = false;
+                break;
+            }
         }
-        bool solveSucceeded = false;
-        switch (SolvePuzzle(*board, solveSucceeded)) {
-        case SolveOutcome::Solved:
-            out << board->toLine() << '\n';
-            break;
-        case SolveOutcome::Conflict:
-            out << "O puzzle tem erros!\n";
-            allSolved = false;
-            break;
-        case SolveOutcome::NoSolution:
-            out << "Não consigo encontrar uma solução!\n";
-            allSolved = false;
-            break;
-        case SolveOutcome::Rejected: // the line form holds only digits and empty cells
-            out << (board->messages.empty() ? std::string() : board->messages.back().text) << '\n';
-            allSolved = false;
-            break;
-        }
-    }
-    if (input->bad()) {
-        err << "malvor-sudoku-cli solve: read error after line " << number << "\n";
+    } catch (const std::system_error& e) {
+        reportFileError(err, "solve", name, std::strerror(e.code().value()));
         return ExitFailed;
     }
     return allSolved && out ? ExitOk : ExitFailed;

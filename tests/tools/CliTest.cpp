@@ -1,13 +1,18 @@
 // Runs the installed-form tool as a player or a script would.
 #include "../engine/EngineTestSupport.h"
 #include "engine/Random.h"
+#include "tests/support/SystemFaults.h"
 
+#include <QFile>
 #include <array>
 #include <cstdio>
+#include <cstring>
+#include <dirent.h>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 namespace malvor {
@@ -45,9 +50,14 @@ protected:
     }
 
     Outcome run(const std::string& args, const std::string& input = "") {
+        return shell("'" MALVOR_CLI "' " + args, input);
+    }
+
+    // A shell command line that runs the tool (or more); stdout is read here.
+    Outcome shell(const std::string& line, const std::string& input = "") {
         const std::string in = write("stdin.txt", input);
         const std::string err = (dir / "stderr.txt").string();
-        const std::string command = "'" MALVOR_CLI "' " + args + " < '" + in + "' 2> '" + err + "'";
+        const std::string command = "{ " + line + "; } < '" + in + "' 2> '" + err + "'";
         FILE* pipe = popen(command.c_str(), "r");
         Outcome result{};
         std::array<char, 4096> buffer;
@@ -57,9 +67,42 @@ protected:
         result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         std::ifstream errIn(err);
         result.err.assign(std::istreambuf_iterator<char>(errIn), {});
+        std::filesystem::remove(in);
+        std::filesystem::remove(err);
         return result;
     }
 };
+
+// An argument for sh, whatever bytes it holds (but NUL).
+std::string quoted(const std::string& arg) {
+    std::string out = "'";
+    for (const char c : arg)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+// The names in a folder exactly as the system holds them.
+std::set<std::string> namesIn(const std::filesystem::path& folder) {
+    std::set<std::string> names;
+    DIR* d = ::opendir(folder.c_str());
+    while (const dirent* entry = d ? ::readdir(d) : nullptr) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..")
+            names.insert(name);
+    }
+    if (d)
+        ::closedir(d);
+    return names;
+}
+
+std::string contentOf(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return in ? std::string(std::istreambuf_iterator<char>(in), {}) : "<missing>";
+}
+
+std::string errorLine(const std::string& command, const std::string& text) {
+    return "malvor-sudoku-cli " + command + ": " + text + "\n";
+}
 
 // Under one seed the tool makes exactly what the generator makes with the
 // removal attempts of the level, one puzzle after another.
@@ -167,6 +210,239 @@ TEST_F(Cli, HelpDescribesBothCommands) {
     const Outcome solveHelp = run("solve --help");
     EXPECT_EQ(solveHelp.status, 0);
     EXPECT_NE(solveHelp.out.find("O puzzle tem erros!"), std::string::npos);
+}
+
+// Output that does not reach its place is an error, named and reported
+// on one line, whatever the command and however the output fails.
+TEST_F(Cli, OutputThatCannotBeWrittenIsAnError) {
+    const std::string puzzles = write("puzzles.txt", run("generate --count 20 --seed 4").out);
+    const struct {
+        std::string args, command;
+    } commands[] = {
+        {"generate --count 20 --seed 1", "generate"},
+        {"generate --count 3 --seed 1", "generate"},
+        {"solve " + quoted(puzzles), "solve"},
+        {"--help", "help"},
+        {"solve --help", "solve"},
+    };
+    const std::string out = (dir / "out.txt").string();
+    const struct {
+        const char* way;
+        std::string before, redirect;
+        int error;
+        std::size_t room; // bytes that still reach the output
+    } ways[] = {
+        {"closed", "", " >&-", EBADF, 0},
+        // Past the file size limit (512-byte blocks) a write fails; the signal
+        // it would raise is ignored.
+        {"size limit", "trap '' XFSZ; ulimit -f 1; ", " > " + quoted(out), EFBIG, 512},
+    };
+    for (const auto& c : commands) {
+        const std::size_t size = run(c.args).out.size();
+        for (const auto& way : ways) {
+            SCOPED_TRACE(std::string(way.way) + ": " + c.args);
+            const Outcome result = shell(way.before + "'" MALVOR_CLI "' " + c.args + way.redirect);
+            if (size <= way.room) {
+                EXPECT_EQ(result.status, 0) << result.err;
+                continue;
+            }
+            EXPECT_EQ(result.status, 1);
+            EXPECT_EQ(result.err,
+                      errorLine(c.command, "<stdout>: " + std::string(std::strerror(way.error))));
+        }
+    }
+}
+
+#ifdef Q_OS_LINUX
+TEST_F(Cli, OutputOnAFullDiskIsAnError) {
+    test::SmallDisk disk(QString::fromStdString((dir / "disk").string()), 64 * 1024);
+    if (!disk.ok())
+        GTEST_SKIP() << disk.why();
+    const std::string out = disk.path("out.txt").toStdString();
+    for (const qint64 free : {0, 4096}) {
+        SCOPED_TRACE(free);
+        std::filesystem::remove(out);
+        std::filesystem::remove(disk.path("fill/filler").toStdString());
+        ASSERT_TRUE(disk.leaveFree(free));
+        const Outcome result = run("generate --count 60 --seed 2 > " + quoted(out));
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err, errorLine("generate", "<stdout>: No space left on device"));
+    }
+}
+
+// On a full disk an export keeps the workbook and puzzle files that were
+// there, byte for byte, and leaves nothing half written.
+TEST_F(Cli, AnExportOnAFullDiskKeepsTheOldFiles) {
+    test::SmallDisk disk(QString::fromStdString((dir / "disk").string()), 64 * 1024);
+    if (!disk.ok())
+        GTEST_SKIP() << disk.why();
+    const std::string book = disk.path("keep.xls").toStdString();
+    const std::string sku = disk.path("keep_001_M.sku").toStdString();
+    ASSERT_EQ(run("export --out " + quoted(book) + " --count 3 --seed 5 --level 2 --sku").status,
+              0);
+    std::filesystem::remove(disk.path("keep_002_M.sku").toStdString());
+    std::filesystem::remove(disk.path("keep_003_M.sku").toStdString());
+    const std::string oldBook = contentOf(book);
+    const std::string oldSku = contentOf(sku);
+    ASSERT_GT(oldBook.size(), 8192u); // so not even the smallest workbook fits in what is left
+
+    for (const int count : {1, 5, 100}) {
+        const std::string args = " --count " + std::to_string(count) + " --seed 9 --level 2";
+        // The same batch written where there is room: what a success must leave.
+        const std::string reference = (dir / "reference.xls").string();
+        ASSERT_EQ(run("export --out " + quoted(reference) + args).status, 0);
+        const std::string wanted = contentOf(reference);
+        for (const qint64 free : {0, 4096, 8192}) {
+            const bool fits = qint64(wanted.size() + 4095) / 4096 * 4096 <= free;
+            SCOPED_TRACE(testing::Message() << free << " bytes free, " << count << " puzzles, "
+                                            << wanted.size() << " bytes to write");
+            std::filesystem::remove(disk.path("fill/filler").toStdString());
+            std::ofstream(book, std::ios::binary | std::ios::trunc) << oldBook;
+            ASSERT_TRUE(disk.leaveFree(free));
+            Outcome result = run("export --out " + quoted(book) + args);
+            if (fits) {
+                EXPECT_EQ(result.status, 0) << result.err;
+                EXPECT_TRUE(contentOf(book) == wanted);
+                continue;
+            }
+            EXPECT_EQ(result.status, 1);
+            EXPECT_EQ(result.out, "");
+            EXPECT_EQ(result.err, errorLine("export", book + ": No space left on device"));
+            EXPECT_TRUE(contentOf(book) == oldBook);
+
+            // With puzzle files: the first that does not fit stops the export.
+            if (free == 0) {
+                result = run("export --out " + quoted(book) + args + " --sku");
+                EXPECT_EQ(result.status, 1);
+                EXPECT_EQ(result.err, errorLine("export", sku + ": No space left on device"));
+                EXPECT_EQ(contentOf(sku), oldSku);
+                EXPECT_TRUE(contentOf(book) == oldBook);
+            }
+            EXPECT_EQ(namesIn(disk.path(QString()).toStdString()),
+                      (std::set<std::string>{"fill", "keep.xls", "keep_001_M.sku"}));
+        }
+    }
+}
+#endif
+
+// A workbook or puzzle file is only ever a regular file: anything else of
+// that name is refused before any work, and left as it was.
+TEST_F(Cli, AnExportRefusesWhatIsNoRegularFile) {
+    const std::string fifo = (dir / "pipe.xls").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    std::filesystem::create_directory(dir / "folder.xls");
+    std::filesystem::create_symlink("pipe.xls", dir / "link.xls");
+    ASSERT_EQ(::mkfifo((dir / "lote_001_M.sku").c_str(), 0644), 0);
+    const auto before = namesIn(dir);
+    const struct {
+        std::string args, err;
+    } cases[] = {
+        {"--out " + quoted(fifo), fifo + ": Not a regular file"},
+        {"--out " + quoted((dir / "link.xls").string()),
+         (dir / "link.xls").string() + ": Not a regular file"},
+        {"--out " + quoted((dir / "folder.xls").string()),
+         (dir / "folder.xls").string() + ": Is a directory"},
+        {"--out " + quoted((dir / "lote.xls").string()) + " --sku",
+         (dir / "lote_001_M.sku").string() + ": Not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const Outcome result = run("export --count 1 --level 2 " + c.args);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err, errorLine("export", c.err));
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(namesIn(dir), before);
+    }
+    struct stat info {};
+    ASSERT_EQ(::lstat(fifo.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_TRUE(namesIn(dir / "folder.xls").empty());
+}
+
+// Names as the bytes given: not UTF-8, or too long for the usual temporary
+// name beside them, written and written again to the very files named.
+TEST_F(Cli, OddNamesAreWrittenAndRewrittenToTheVeryFiles) {
+    const struct {
+        std::string book;
+        bool sku;
+        std::set<std::string> files;
+        std::string shown; // the name as stdout shows it
+    } cases[] = {
+        {"\xff\xfe.xls", true, {"\xff\xfe.xls", "\xff\xfe_001_M.sku"}, "\\xFF\\xFE.xls"},
+        {std::string(246, 'w') + ".xls", false, {std::string(246, 'w') + ".xls"}, ""},
+        {std::string(240, 'p') + ".xls",
+         true,
+         {std::string(240, 'p') + ".xls", std::string(240, 'p') + "_001_M.sku"},
+         ""}, // a puzzle file name of 250 bytes
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        const std::filesystem::path folder = dir / "names";
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directory(folder);
+        const std::string book = folder.string() + "/" + c.book;
+        for (const int seed : {1, 2}) {
+            const Outcome result =
+                run("export --out " + quoted(book) + " --count 1 --level 2 --seed " +
+                    std::to_string(seed) + (c.sku ? " --sku" : ""));
+            EXPECT_EQ(result.status, 0) << result.err;
+            EXPECT_EQ(namesIn(folder), c.files);
+            if (!c.shown.empty()) {
+                EXPECT_EQ(result.out, folder.string() + "/" + c.shown + ": 1 puzzle\n");
+            }
+        }
+        EXPECT_EQ(contentOf(book).substr(0, 8), "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
+    }
+}
+
+TEST_F(Cli, MessagesAreOneLineWithControlsAndBrokenBytesEscaped) {
+    const std::string odd = (dir / "a\nb\x1b[7m\xff.txt").string();
+    Outcome result = run("solve " + quoted(odd));
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, errorLine("solve", (dir / "a\\nb\\x1B[7m\\xFF.txt").string() +
+                                                 ": No such file or directory"));
+
+    const std::string dots(80, '.');
+    const std::string input = "....\x1b" + dots.substr(4) + "\n" + // ESC in cell 5
+                              std::string(1, '\0') + dots + "\n" + // NUL in cell 1
+                              dots + "\xc3" + "\n";                // half a character
+    result = run("solve", input);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err,
+              errorLine("solve", "<stdin>: line 1: unexpected character '\\x1B' in cell 5") +
+                  errorLine("solve", "<stdin>: line 2: unexpected character '\\x00' in cell 1") +
+                  errorLine("solve", "<stdin>: line 3: unexpected character '\\xC3' in cell 81"));
+}
+
+TEST_F(Cli, SolveGivesTheReasonAFileCannotBeRead) {
+    const struct {
+        std::string name;
+        int status;
+        const char* reason;
+    } cases[] = {
+        {(dir / "missing.txt").string(), 2, "No such file or directory"},
+        {(dir / "nofolder/p.txt").string(), 2, "No such file or directory"},
+        {dir.string(), 1, "Is a directory"},
+    };
+    for (const auto& c : cases) {
+        const Outcome result = run("solve " + quoted(c.name));
+        EXPECT_EQ(result.status, c.status) << c.name;
+        EXPECT_EQ(result.err, errorLine("solve", c.name + ": " + c.reason));
+    }
+}
+
+TEST_F(Cli, AByteOrderMarkStartsTheInputAndLongLinesAreReported) {
+    Outcome result = run("solve", "\xEF\xBB\xBF" + test::ArtoInkala + "\r\n");
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, test::SolvedGrid + "\n");
+
+    const std::string huge(5'000'000, '1');
+    result = run("solve", "#" + huge + "\n" + huge + "\n" + std::string(100000, ' ') + "\n" +
+                              "\xEF\xBB\xBF" + test::ArtoInkala + "\n" + test::ArtoInkala + "\n");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, test::SolvedGrid + "\n");
+    EXPECT_EQ(result.err, errorLine("solve", "<stdin>: line 2: expected 81 cells, found 5000000") +
+                              errorLine("solve", "<stdin>: line 4: expected 81 cells, found 84"));
 }
 
 } // namespace
