@@ -4,12 +4,14 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 namespace malvor {
 
 namespace {
 const QColor GridLineColour(0xC0, 0xC0, 0xC0); // silver
-}
+const QColor FrameColour(Qt::black);           // as the box dividers
+} // namespace
 
 BoardView::BoardView(BoardModel& model, QWidget* parent) : QWidget(parent), model_(model) {
     setObjectName(QStringLiteral("StringGridData"));
@@ -20,8 +22,13 @@ BoardView::BoardView(BoardModel& model, QWidget* parent) : QWidget(parent), mode
     setFocusPolicy(Qt::ClickFocus);
     setContextMenuPolicy(Qt::PreventContextMenu);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // Paints nothing of its own: it places and clips the dividers inside the frame.
+    client_ = new QWidget(this);
+    client_->setObjectName(QStringLiteral("StringGridDataClient"));
+    client_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    client_->setGeometry(clientRect());
     for (int i = 0; i < 4; ++i) {
-        auto* line = new QFrame(this);
+        auto* line = new QFrame(client_);
         line->setObjectName(QStringLiteral("Shape%1").arg(i + 1));
         line->setFrameShape(QFrame::NoFrame);
         line->setAutoFillBackground(true);
@@ -42,16 +49,26 @@ void BoardView::setCellSize(int width, int height) {
     update();
 }
 
+QRect BoardView::clientRect() const {
+    return rect().adjusted(FrameWidth, FrameWidth, -FrameWidth, -FrameWidth);
+}
+
 QRect BoardView::cellRect(int col, int row) const {
-    return QRect(col * colWidth_, row * rowHeight_, colWidth_, rowHeight_);
+    const QRect client = clientRect();
+    const int left = client.left() + col * colWidth_;
+    const int top = client.top() + row * rowHeight_;
+    const int right = col < 8 ? left + colWidth_ - 1 : client.right();
+    const int bottom = row < 8 ? top + rowHeight_ - 1 : client.bottom();
+    return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 bool BoardView::cellAt(const QPoint& pos, int& col, int& row) const {
-    if (pos.x() < 0 || pos.y() < 0)
+    const QRect client = clientRect();
+    if (!client.contains(pos))
         return false;
-    col = pos.x() / colWidth_;
-    row = pos.y() / rowHeight_;
-    return col < 9 && row < 9;
+    col = std::min(8, (pos.x() - client.left()) / colWidth_);
+    row = std::min(8, (pos.y() - client.top()) / rowHeight_);
+    return true;
 }
 
 void BoardView::setCellBackground(int col, int row, const QColor& colour) {
@@ -73,25 +90,41 @@ void BoardView::setCurrentCell(int col, int row) {
     currentRow_ = row;
 }
 
+void BoardView::resizeEvent(QResizeEvent* event) {
+    client_->setGeometry(clientRect());
+    QWidget::resizeEvent(event);
+}
+
 void BoardView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.fillRect(event->rect(), palette().color(QPalette::Base));
+    const QRect client = clientRect();
+    // The frame, one pixel on each side.
+    painter.fillRect(QRect(0, 0, width(), FrameWidth), FrameColour);
+    painter.fillRect(QRect(0, height() - FrameWidth, width(), FrameWidth), FrameColour);
+    painter.fillRect(QRect(0, 0, FrameWidth, height()), FrameColour);
+    painter.fillRect(QRect(width() - FrameWidth, 0, FrameWidth, height()), FrameColour);
     painter.setFont(font());
     for (int row = 0; row < 9; ++row) {
         for (int col = 0; col < 9; ++col) {
-            const QRect cell = cellRect(col, row);
+            const QRect cell = cellRect(col, row) & client;
             if (!cell.intersects(event->rect()))
                 continue;
             painter.fillRect(cell, cellBackground(col, row));
-            // The grid line is the last pixel column and row of each cell.
-            painter.fillRect(cell.right(), cell.top(), 1, cell.height(), GridLineColour);
-            painter.fillRect(cell.left(), cell.bottom(), cell.width(), 1, GridLineColour);
+            QRect inside = cell;
+            if (col < 8) {
+                painter.fillRect(cell.right(), cell.top(), 1, cell.height(), GridLineColour);
+                inside.setRight(cell.right() - 1);
+            }
+            if (row < 8) {
+                painter.fillRect(cell.left(), cell.bottom(), cell.width(), 1, GridLineColour);
+                inside.setBottom(cell.bottom() - 1);
+            }
             const QString text = model_.text(col, row);
             if (text.trimmed().isEmpty())
                 continue;
             const QColor colour = model_.colour(col, row);
             painter.setPen(colour.isValid() ? colour : QColor(Qt::black));
-            painter.drawText(cell.adjusted(0, 0, -1, -1), int(cellAlignment(col, row)), text);
+            painter.drawText(inside, int(cellAlignment(col, row)), text);
         }
     }
 }

@@ -16,6 +16,7 @@
 #include <QDropEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -25,6 +26,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
 // Resources of a static library must be registered by hand, outside any namespace.
 static void initUiResources() {
@@ -38,8 +40,11 @@ namespace {
 const QString Title = QStringLiteral("Malvor |SU|DO|KU|");
 const QColor BandColour(0xC0, 0xDC, 0xC0);
 const QColor GivenColour(0x00, 0x00, 0xFF);
-constexpr int MinWidth = 460;
-constexpr int MinHeight = 524;
+// The board panel and the number bar at the design size: cells of 44 x 44.
+constexpr int BoardPanelSide = 416;
+constexpr int NumberBarWidth = 36;
+// The first two status panels' designed widths, widened where a text needs it.
+constexpr int StatusPanelWidths[] = {60, 70};
 
 QIcon icon(const char* name) {
     return QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(name)));
@@ -59,13 +64,14 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     initUiResources();
     setObjectName(QStringLiteral("Form1"));
     setWindowIcon(icon("malvor"));
-    setMinimumSize(MinWidth, MinHeight);
 
     createActions();
     createMenus();
     createToolBar();
     createClient();
     createStatusBar();
+    designSize_ = computeDesignSize();
+    setMinimumSize(designSize_);
 
     // Start-up, in its designed order.
     SelectedDigit = QStringLiteral(" ");
@@ -87,11 +93,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     ResetGrid();
     UpdateCaption(QString());
 
-    if (const QScreen* screen = this->screen()) {
-        QRect frame(QPoint(), size());
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    centreOnScreen();
 
     // A store that cannot be written does not stop the game: it starts with
     // the defaults, and the player is told once.
@@ -270,7 +272,7 @@ void TForm1::createClient() {
 
     AdvPanel1 = new QFrame(client);
     AdvPanel1->setObjectName(QStringLiteral("AdvPanel1"));
-    AdvPanel1->setFixedWidth(36);
+    AdvPanel1->setFixedWidth(NumberBarWidth);
     auto* bar = new QVBoxLayout(AdvPanel1);
     bar->setContentsMargins(2, 2, 2, 2);
     bar->setSpacing(2);
@@ -325,47 +327,103 @@ void TForm1::createClient() {
 void TForm1::createStatusBar() {
     StatusBarData = new QStatusBar(this);
     StatusBarData->setObjectName(QStringLiteral("StatusBarData"));
-    const int widths[] = {60, 70, 0};
     for (int i = 0; i < 3; ++i) {
         auto* panel = new QLabel(StatusBarData);
         panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        if (widths[i] > 0)
-            panel->setFixedWidth(widths[i]);
-        else
-            panel->setMinimumWidth(1);
-        StatusBarData->addWidget(panel, widths[i] > 0 ? 0 : 1);
         panels_[i] = panel;
     }
+    // The texts the generator and the solvers show; the third panel takes the rest.
+    panelTexts_[0] = {QStringLiteral("A gerar..."), QStringLiteral("a resolver..."),
+                      QStringLiteral("Pronto")};
+    panelTexts_[1] = {QStringLiteral("Resolvido")};
+    for (int i = 0; i < 2; ++i) {
+        fitStatusPanel(i);
+        panels_[i]->installEventFilter(this);
+        StatusBarData->addWidget(panels_[i]);
+    }
+    panels_[2]->setMinimumWidth(1);
+    StatusBarData->addWidget(panels_[2], 1);
     setStatusBar(StatusBarData);
 }
 
-int TForm1::readSetting(const QString& name, int defaultValue) {
+void TForm1::fitStatusPanel(int index) {
+    QLabel* panel = panels_.at(index);
+    const QString shown = panel->text();
+    int width = StatusPanelWidths[index];
+    for (const QString& text : panelTexts_.at(index)) {
+        panel->setText(text);
+        width = std::max(width, panel->sizeHint().width());
+    }
+    panel->setText(shown);
+    panel->setFixedWidth(width);
+}
+
+QSize TForm1::computeDesignSize() {
+    // Lay the window out once and see what the menu, tool and status bars
+    // take around the client area, in this desktop's style and font.
+    const QSize client(BoardPanelSide + NumberBarWidth, BoardPanelSide);
+    ensurePolished();
+    resize(client);
+    layout()->invalidate();
+    layout()->activate();
+    return client + (size() - centralWidget()->size());
+}
+
+void TForm1::centreOnScreen() {
+    if (const QScreen* screen = this->screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
+
+void TForm1::applyStoredOuterSize() {
+    // Once, when the window system first tells the frame it draws round the window.
+    if (outerSizeApplied_ || !windowHandle())
+        return;
+    const QMargins frame = windowHandle()->frameMargins();
+    if (frame.isNull())
+        return;
+    outerSizeApplied_ = true;
+    // A size the player or the window system chose meanwhile stays.
+    if (size() != startSize_ || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    const QSize frameSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+    resize((storedOuterSize_ - frameSize).expandedTo(minimumSize()));
+    centreOnScreen();
+}
+
+int TForm1::readSetting(const QString& name, int absentValue, int badValue) {
     if (Reg1.HasSetting(name)) {
         QString text;
         Reg1.ReadSetting(name, text);
         bool ok = false;
         const int value = text.toInt(&ok);
-        return ok ? value : defaultValue;
+        return ok ? value : badValue;
     }
     try {
-        Reg1.WriteSetting(name, QString::number(defaultValue));
+        Reg1.WriteSetting(name, QString::number(absentValue));
     } catch (const std::exception& error) {
         if (startupError_.isEmpty())
             startupError_ = QString::fromUtf8(error.what());
     }
-    return defaultValue;
+    return absentValue;
 }
 
 void TForm1::readSettings() {
-    const int level = readSetting(QStringLiteral("Nivel"), 2);
+    const int level = readSetting(QStringLiteral("Nivel"), 2, 2);
     // The program never stores a level outside the four; anything else is the default.
     DifficultyLevel = level >= 0 && level <= 3 ? level : 2;
-    const int help = readSetting(QStringLiteral("Ajuda"), 0);
-    const int numberBar = readSetting(QStringLiteral("BarraN"), 1);
-    const int height = readSetting(QStringLiteral("Altura"), 480);
-    const int width = readSetting(QStringLiteral("Largura"), 385);
-    resize(std::max(width, MinWidth), std::max(height, MinHeight));
+    const int help = readSetting(QStringLiteral("Ajuda"), 0, 0);
+    // A first start has the "^" option on; a stored text that is no number leaves it off.
+    const int numberBar = readSetting(QStringLiteral("BarraN"), 1, 0);
+    const int height = readSetting(QStringLiteral("Altura"), 480, 480);
+    const int width = readSetting(QStringLiteral("Largura"), 385, 385);
+    // The stored size is the outer one; until the frame is known it stands for the inside.
+    storedOuterSize_ = QSize(width, height);
+    resize(storedOuterSize_.expandedTo(designSize_));
+    startSize_ = size();
     Comajuda1->setChecked(help != 0);
     BarraNum1->setChecked(numberBar == 1);
     CheckNum->setChecked(BarraNum1->isChecked());
@@ -375,6 +433,13 @@ void TForm1::readSettings() {
 
 void TForm1::setStatusPanel(int index, const QString& text) {
     QLabel* panel = panels_.at(index);
+    if (index < 2 && !panelTexts_.at(index).contains(text)) {
+        panelTexts_.at(index) << text;
+        fitStatusPanel(index);
+        // Laid out now: the text shows whole at once, even inside a long command.
+        if (QLayout* layout = StatusBarData->layout())
+            layout->activate();
+    }
     panel->setText(text);
     if (StatusBarData->isVisible())
         StatusBarData->repaint();
@@ -442,6 +507,10 @@ void TForm1::LayoutBoard() {
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Panel1 && event->type() == QEvent::Resize)
         LayoutBoard();
+    for (int i = 0; i < 2; ++i)
+        if (watched == panels_.at(i) &&
+            (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange))
+            fitStatusPanel(i);
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -610,8 +679,20 @@ void TForm1::Configure1Click() {
 
 void TForm1::closeEvent(QCloseEvent* event) {
     event->accept();
-    Reg1.WriteSetting(QStringLiteral("Altura"), QString::number(height()));
-    Reg1.WriteSetting(QStringLiteral("Largura"), QString::number(width()));
+    // The outer size, frame included, as a start-up gives it back.
+    const QSize outer = frameGeometry().size();
+    Reg1.WriteSetting(QStringLiteral("Altura"), QString::number(outer.height()));
+    Reg1.WriteSetting(QStringLiteral("Largura"), QString::number(outer.width()));
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    applyStoredOuterSize();
+}
+
+void TForm1::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    applyStoredOuterSize();
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {

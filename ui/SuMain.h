@@ -101,6 +101,11 @@ public:
     bool lockEnabled() const;
     void LayoutBoard();
 
+    // The inside size at which the board panel is 416 x 416 beside the number
+    // bar, from the heights this desktop gives the menu, tool and status bars:
+    // the minimum size and the size of a first start.
+    QSize designSize() const { return designSize_; }
+
     TEasyReg& settings() { return Reg1; }
 
     // The difficulty window that Configurar shows.
@@ -128,6 +133,8 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -139,13 +146,26 @@ private:
     void createStatusBar();
     void createClient();
     void readSettings();
-    int readSetting(const QString& name, int defaultValue);
+    // absentValue is written and used when the value is missing; a stored text
+    // that is not a whole number gives badValue and stays as it is.
+    int readSetting(const QString& name, int absentValue, int badValue);
+    QSize computeDesignSize();
+    void applyStoredOuterSize();
+    void centreOnScreen();
+    void fitStatusPanel(int index);
 
     BoardModel board_;
     TEasyReg Reg1;
     BoardView* view_ = nullptr;
     std::array<QToolButton*, 10> digitButtons_{};
     std::array<QLabel*, 3> panels_{};
+    // Every text the first two panels have had to show, so each stays wide enough.
+    std::array<QStringList, 2> panelTexts_;
+    QSize designSize_;
+    // "Largura" x "Altura": the outer size, applied once the frame is known.
+    QSize storedOuterSize_;
+    QSize startSize_;
+    bool outerSizeApplied_ = false;
     TFormConfig* formConfig_ = nullptr;
     bool laidOut_ = false;
     QString startupError_;

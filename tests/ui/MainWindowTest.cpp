@@ -17,6 +17,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -24,6 +25,7 @@
 #include <QToolBar>
 #include <gtest/gtest.h>
 #include <optional>
+#include <tuple>
 
 using malvor::Program;
 using malvor::TForm1;
@@ -99,8 +101,9 @@ TEST_F(MainWindow, FirstStartCreatesTheWindowsInOrderAndStoresTheDefaults) {
     TForm1& f = start();
     EXPECT_EQ(f.objectName(), "Form1");
     EXPECT_EQ(f.windowTitle(), "Malvor |SU|DO|KU|");
-    EXPECT_EQ(f.size(), QSize(460, 524));
-    EXPECT_EQ(f.minimumSize(), QSize(460, 524));
+    // The stored defaults lie below the design size, which wins.
+    EXPECT_EQ(f.size(), f.designSize());
+    EXPECT_EQ(f.minimumSize(), f.designSize());
     const std::pair<QDialog*, const char*> windows[] = {
         {program->aboutBox(), "AboutBox"}, {program->formConfig(), "FormConfig"},
         {program->frmXLs(), "frmXLs"},     {program->fv(), "FV"},
@@ -156,8 +159,26 @@ TEST_F(MainWindow, StoredValuesAreReadAsWholeNumbersWithDefaultsForAnythingElse)
     EXPECT_TRUE(f.Comajuda1->isChecked());
     EXPECT_FALSE(f.BarraNum1->isChecked());
     EXPECT_FALSE(f.CheckNum->isChecked());
-    EXPECT_EQ(f.size(), QSize(800, 700));
+    EXPECT_EQ(f.frameGeometry().size(), QSize(800, 700)); // the outer size
     EXPECT_EQ(program->formConfig()->itemIndex(), 2);
+}
+
+TEST_F(MainWindow, CaretOptionIsOnForAFirstStartOrAStoredOneOnly) {
+    // nullptr: nothing stored, the default "1" is written.
+    const std::pair<const char*, bool> cases[] = {{nullptr, true}, {"1", true},    {"0", false},
+                                                  {"5", false},    {"abc", false}, {"", false},
+                                                  {"1.0", false}};
+    for (const auto& [text, on] : cases) {
+        SCOPED_TRACE(text ? text : "(absent)");
+        QSettings(QStringLiteral("Malvor"), QStringLiteral("Malvor Sudoku")).clear();
+        if (text)
+            store_("BarraN", QString::fromUtf8(text));
+        TForm1& f = start();
+        EXPECT_EQ(f.BarraNum1->isChecked(), on);
+        EXPECT_EQ(f.CheckNum->isChecked(), on);
+        EXPECT_EQ(stored("BarraN"), text ? text : "1"); // a bad text stays as it was
+        program.reset();
+    }
 }
 
 TEST_F(MainWindow, StoredLevelIsSelectedInTheDifficultyWindow) {
@@ -172,19 +193,36 @@ TEST_F(MainWindow, StoredLevelIsSelectedInTheDifficultyWindow) {
     }
 }
 
-TEST_F(MainWindow, ClosingWritesTheWindowSize) {
-    TForm1& f = start();
-    f.resize(800, 700);
-    EXPECT_TRUE(f.close());
-    EXPECT_EQ(stored("Altura"), "700");
-    EXPECT_EQ(stored("Largura"), "800");
+TEST_F(MainWindow, ClosingWritesTheOuterSizeThatARestartGivesBack) {
+    // Empty: the design size of a first start.
+    for (const QSize inside : {QSize(), QSize(800, 700), QSize(600, 900)}) {
+        SCOPED_TRACE(testing::Message() << inside.width() << "x" << inside.height());
+        TForm1& f = start();
+        if (inside.isValid())
+            f.resize(inside);
+        QApplication::processEvents();
+        const QSize outer = f.frameGeometry().size();
+        const QSize kept = f.size();
+        // The test platform draws a frame, so outer and inside differ.
+        ASSERT_NE(outer, kept);
+        EXPECT_TRUE(f.close());
+        EXPECT_EQ(stored("Altura"), QString::number(outer.height()));
+        EXPECT_EQ(stored("Largura"), QString::number(outer.width()));
+        program.reset();
+
+        TForm1& again = start();
+        EXPECT_EQ(again.frameGeometry().size(), outer);
+        EXPECT_EQ(again.size(), kept);
+        program.reset();
+    }
 }
 
 TEST_F(MainWindow, ExitClosesTheWindow) {
     TForm1& f = start();
+    const int outerHeight = f.frameGeometry().height();
     f.Exit1->trigger();
     EXPECT_FALSE(f.isVisible());
-    EXPECT_EQ(stored("Altura"), "524");
+    EXPECT_EQ(stored("Altura"), QString::number(outerHeight));
 }
 
 TEST_F(MainWindow, CaptionShowsTheFileNameWithoutItsFolder) {
@@ -203,7 +241,7 @@ TEST_F(MainWindow, CaptionShowsTheFileNameWithoutItsFolder) {
 
 TEST_F(MainWindow, BoardFollowsThePanelAfterEveryResize) {
     TForm1& f = start();
-    for (const QSize size : {QSize(700, 600), QSize(900, 900), QSize(460, 524)}) {
+    for (const QSize size : {QSize(700, 600), QSize(900, 900), f.designSize()}) {
         f.resize(size);
         QApplication::processEvents();
         const auto l = malvor::computeBoardLayout(f.Panel1->width(), f.Panel1->height(), false);
@@ -215,6 +253,141 @@ TEST_F(MainWindow, BoardFollowsThePanelAfterEveryResize) {
         for (int i = 0; i < 4; ++i) {
             EXPECT_EQ(view()->shape(i)->geometry(), l.shapes[i]);
             EXPECT_EQ(view()->shape(i)->objectName(), QStringLiteral("Shape%1").arg(i + 1));
+        }
+    }
+}
+
+// Sets the application's font for a scope, as a desktop with another font would.
+class ApplicationFont {
+public:
+    explicit ApplicationFont(int pixels) : saved_(QApplication::font()) {
+        if (pixels == 0)
+            return;
+        QFont font = saved_;
+        font.setPixelSize(pixels);
+        QApplication::setFont(font);
+    }
+    ~ApplicationFont() { QApplication::setFont(saved_); }
+
+private:
+    QFont saved_;
+};
+
+TEST_F(MainWindow, DesignSizeGivesASquareBoardPanelWhateverTheBarsTake) {
+    // 0: the platform's own font; the others make the menu and status bars taller or lower.
+    std::optional<int> defaultHeight;
+    for (const int pixels : {0, 9, 22}) {
+        SCOPED_TRACE(pixels);
+        ApplicationFont font(pixels);
+        TForm1& f = start();
+        EXPECT_EQ(f.size(), f.designSize());
+        EXPECT_EQ(f.minimumSize(), f.designSize());
+        EXPECT_EQ(f.Panel1->size(), QSize(416, 416));
+        EXPECT_EQ(f.AdvPanel1->width(), 36);
+        EXPECT_EQ(view()->colWidth(), 44);
+        EXPECT_EQ(view()->rowHeight(), 44);
+        if (!defaultHeight) {
+            defaultHeight = f.designSize().height();
+        } else {
+            EXPECT_NE(f.designSize().height(), *defaultHeight); // computed, not a constant
+        }
+        // Every tool bar button shows at the design width.
+        for (QToolButton* button : f.ToolBar1->findChildren<QToolButton*>()) {
+            if (!button->objectName().isEmpty() &&
+                button->objectName() != "qt_toolbar_ext_button") {
+                EXPECT_TRUE(button->isVisible()) << button->objectName().toStdString();
+            }
+        }
+        program.reset();
+    }
+}
+
+namespace {
+
+// The board as it is on screen, dividers included.
+QImage boardImage(malvor::BoardView* view) {
+    return view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QString colourName(QRgb pixel) {
+    return QColor(pixel).name();
+}
+
+// The colours along a line of pixels, for comparing two edges.
+QStringList line(const QImage& image, QPoint from, QPoint step, int count) {
+    QStringList colours;
+    for (int i = 0; i < count; ++i, from += step)
+        colours << colourName(image.pixel(from));
+    return colours;
+}
+
+} // namespace
+
+TEST_F(MainWindow, BoardHasTheSameEdgeOnAllFourSidesAtEverySize) {
+    TForm1& f = start();
+    const QString black = QColor(Qt::black).name();
+    const QString band = Band.name();
+    const QSet<QString> inside = {band, view()->palette().color(QPalette::Base).name(),
+                                  QColor(0xC0, 0xC0, 0xC0).name(), black};
+    // The start-up layout first, then later ones, and back to the design size.
+    for (const QSize size : {QSize(), QSize(800, 700), QSize(700, 600), QSize(900, 900),
+                             f.designSize(), QSize(517, 623)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        if (size.isValid()) {
+            f.resize(size);
+            QApplication::processEvents();
+        }
+        const QImage image = boardImage(view());
+        const int w = image.width();
+        const int h = image.height();
+        // One black line round the board.
+        for (const auto& [from, step, count] : {std::tuple{QPoint(0, 0), QPoint(1, 0), w},
+                                                std::tuple{QPoint(0, h - 1), QPoint(1, 0), w},
+                                                std::tuple{QPoint(0, 0), QPoint(0, 1), h},
+                                                std::tuple{QPoint(w - 1, 0), QPoint(0, 1), h}})
+            EXPECT_EQ(line(image, from, step, count), QStringList(count, black));
+        // Just inside it, left matches right and top matches bottom: no strip on one side.
+        EXPECT_EQ(line(image, QPoint(1, 1), QPoint(0, 1), h - 2),
+                  line(image, QPoint(w - 2, 1), QPoint(0, 1), h - 2));
+        EXPECT_EQ(line(image, QPoint(1, 1), QPoint(1, 0), w - 2),
+                  line(image, QPoint(1, h - 2), QPoint(1, 0), w - 2));
+        // The shaded corner boxes reach the frame.
+        for (const QPoint corner :
+             {QPoint(1, 1), QPoint(w - 2, 1), QPoint(1, h - 2), QPoint(w - 2, h - 2)})
+            EXPECT_EQ(colourName(image.pixel(corner)), band) << corner.x() << "," << corner.y();
+        // Nothing but cells, grid lines and dividers inside.
+        for (int y = 1; y < h - 1; ++y)
+            for (int x = 1; x < w - 1; ++x)
+                if (!inside.contains(colourName(image.pixel(x, y))))
+                    ADD_FAILURE() << x << "," << y << " "
+                                  << colourName(image.pixel(x, y)).toStdString();
+    }
+}
+
+TEST_F(MainWindow, ClicksReachTheCellsUpToTheFrameButNotOnIt) {
+    TForm1& f = start();
+    f.BarraNum1->trigger(); // off: the digit stays armed
+    arm(6);
+    const QRect board = view()->rect();
+    struct Case {
+        QPoint at;
+        int col, row; // -1: no cell
+    };
+    // QTest clicks the middle for a null point, so the frame's corner is not among them.
+    const Case cases[] = {{QPoint(0, 5), -1, -1},
+                          {QPoint(5, 0), -1, -1},
+                          {board.topLeft() + QPoint(1, 1), 0, 0},
+                          {board.bottomRight() - QPoint(1, 1), 8, 8},
+                          {board.bottomRight(), -1, -1},
+                          {QPoint(board.right() - 1, 1), 8, 0},
+                          {QPoint(board.right(), board.center().y()), -1, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.at.x() << "," << c.at.y());
+        f.ResetGrid();
+        QTest::mouseClick(view(), Qt::LeftButton, {}, c.at);
+        for (int i = 0; i < 81; ++i) {
+            const bool hit = i % 9 == c.col && i / 9 == c.row;
+            EXPECT_EQ(text(i % 9, i / 9), hit ? "6" : " ") << i % 9 << "," << i / 9;
         }
     }
 }
@@ -314,8 +487,8 @@ TEST_F(MainWindow, StatusBarHasThreePanels) {
     const QList<QLabel*> panels =
         f.StatusBarData->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_GE(panels.size(), 3);
-    EXPECT_EQ(panels[0]->width(), 60);
-    EXPECT_EQ(panels[1]->width(), 70);
+    EXPECT_GE(panels[0]->width(), 60);
+    EXPECT_GE(panels[1]->width(), 70);
     EXPECT_GT(panels[2]->width(), 200);
     f.setStatusPanel(0, QStringLiteral("A gerar..."));
     EXPECT_EQ(panels[0]->text(), "A gerar...");
@@ -323,6 +496,43 @@ TEST_F(MainWindow, StatusBarHasThreePanels) {
     EXPECT_EQ(f.StatusText, "x");
     f.resetStatusText();
     EXPECT_EQ(f.statusPanel(2), malvor::NoticeText);
+}
+
+TEST_F(MainWindow, StatusPanelsShowTheirWholeTexts) {
+    struct Panel {
+        int index;
+        int designWidth;
+        std::vector<const char*> texts;
+    };
+    const Panel panels[] = {{0, 60, {"A gerar...", "a resolver...", "Pronto"}},
+                            {1, 70, {"Resolvido", " "}}};
+    for (const int pixels : {0, 22}) {
+        SCOPED_TRACE(pixels);
+        ApplicationFont font(pixels);
+        TForm1& f = start();
+        for (const Panel& panel : panels) {
+            auto* label = f.StatusBarData->findChild<QLabel*>(
+                QStringLiteral("StatusPanel%1").arg(panel.index));
+            ASSERT_NE(label, nullptr);
+            for (const char* text : panel.texts) {
+                f.setStatusPanel(panel.index, QString::fromUtf8(text));
+                QApplication::processEvents();
+                const QFontMetrics metrics = label->fontMetrics();
+                // A framed label keeps half an "x" free before its text.
+                const int room =
+                    label->contentsRect().width() - metrics.horizontalAdvance(u'x') / 2;
+                EXPECT_GE(room, metrics.horizontalAdvance(QString::fromUtf8(text))) << text;
+                EXPECT_GE(label->width(), panel.designWidth);
+            }
+        }
+        // A text no command shows today still fits when one does.
+        const QString longer = QStringLiteral("A imprimir a página 99 de 99...");
+        f.setStatusPanel(0, longer);
+        QApplication::processEvents();
+        auto* first = f.StatusBarData->findChild<QLabel*>(QStringLiteral("StatusPanel0"));
+        EXPECT_GE(first->contentsRect().width(), first->fontMetrics().horizontalAdvance(longer));
+        program.reset();
+    }
 }
 
 // Digit entry -------------------------------------------------------------------
@@ -706,7 +916,7 @@ TEST_F(MainWindow, StartsWithDefaultsWhenTheStoreCannotBeWritten) {
     EXPECT_EQ(seam.messages[0].text, ErrorText);
     EXPECT_EQ(f.DifficultyLevel, 2);
     EXPECT_TRUE(f.BarraNum1->isChecked());
-    EXPECT_EQ(f.size(), QSize(460, 524));
+    EXPECT_EQ(f.size(), f.designSize());
     EXPECT_EQ(f.statusPanel(2), malvor::NoticeText);
     EXPECT_EQ(text(0, 0), " ");
 }
