@@ -14,11 +14,15 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 namespace malvor {
 
 namespace {
+
+// Our own catalogue of Qt's texts, built into the program.
+constexpr const char* OwnCatalogue = "malvor_qt_pt_PT";
 
 // A hidden window standing in for one a subsystem has not supplied yet.
 QDialog* placeholder(QWidget* parent, const char* name) {
@@ -98,18 +102,29 @@ void Program::createFormImp() {
 }
 
 bool Program::loadQtTranslations(QCoreApplication& app) {
+    // Once per run: a second call finds the catalogues already in place.
+    if (app.findChild<QTranslator*>(OwnCatalogue, Qt::FindDirectChildrenOnly))
+        return true;
+    // Dates, numbers and file types the dialogs show follow the same language.
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Portugal));
+    // A translator installed later is asked first: Qt's European Portuguese
+    // catalogues, then ours above them, which fills their gaps and mends their
+    // slips. No Brazilian catalogue: its words would mix with ours.
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    // The Brazilian catalogue is complete; the European one, installed on top
-    // and so asked first, wins wherever it has the text.
-    bool loaded = false;
-    for (const char* name : {"qtbase_pt_BR", "qtbase_pt_PT", "qt_pt_PT"}) {
+    const std::pair<const char*, QString> catalogues[] = {
+        {"qt_pt_PT", folder},
+        {"qtbase_pt_PT", folder},
+        {OwnCatalogue, QStringLiteral(":/translations")}};
+    bool ownLoaded = false;
+    for (const auto& [name, where] : catalogues) {
         auto translator = std::make_unique<QTranslator>(&app);
-        if (translator->load(QLatin1String(name), folder)) {
-            app.installTranslator(translator.release());
-            loaded = true;
-        }
+        if (!translator->load(QLatin1String(name), where))
+            continue;
+        translator->setObjectName(QLatin1String(name));
+        ownLoaded = ownLoaded || qstrcmp(name, OwnCatalogue) == 0;
+        app.installTranslator(translator.release());
     }
-    return loaded;
+    return ownLoaded;
 }
 
 } // namespace malvor

@@ -36,8 +36,9 @@ public:
     // Generate, Solve and Verify, for the commands that drive them.
     PuzzleCommands* puzzleCommands() const { return puzzleCommands_; }
 
-    // Qt's own dialogs and buttons in Portuguese, whatever the locale.
-    // Returns false when no Portuguese catalogue is installed.
+    // Qt's own dialogs and buttons in European Portuguese, whatever the
+    // system's locale: Qt's catalogues with ours above them. Returns false
+    // when our own catalogue could not be loaded.
     static bool loadQtTranslations(QCoreApplication& app);
 
 private:

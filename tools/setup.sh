@@ -11,8 +11,10 @@ build=${MALVOR_BUILD_DIR:-$root/build}
 case "$build" in /*) ;; *) build=$root/$build ;; esac
 
 # What the game needs to build, look and speak as designed.
+# qt6-l10n-tools: lrelease, which compiles our catalogue of Qt's texts.
 packages=(g++ cmake make pkg-config qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
-    qt6-translations-l10n qt6-qpa-plugins libqt6svg6 fonts-comic-neue fonts-liberation2)
+    qt6-translations-l10n qt6-l10n-tools qt6-qpa-plugins libqt6svg6 fonts-comic-neue
+    fonts-liberation2)
 if [ "$mode" = test ]; then
     # The suite: GoogleTest, benchmarks, clang for the fuzz targets, Qt's
     # platform interface to queue input as the window system does, and the
