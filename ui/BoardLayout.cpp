@@ -19,9 +19,10 @@ BoardLayout computeBoardLayout(int panelWidth, int panelHeight, bool startUp) {
     // A panel not yet laid out can be smaller than the margins; keep the cells real.
     l.cellWidth = std::max(1, roundHalfEven((panelWidth - 20) / 9.0));
     l.cellHeight = std::max(1, roundHalfEven((panelHeight - 20) / 9.0));
-    const int frame = startUp ? 0 : 2;
-    const int width = 9 * l.cellWidth + frame;
-    const int height = 9 * l.cellHeight + frame;
+    // Every layout, the start-up one too, leaves room for the board's 1-pixel
+    // frame on each side: nine whole cells inside it, the same edge all round.
+    const int width = 9 * l.cellWidth + 2;
+    const int height = 9 * l.cellHeight + 2;
     l.board = QRect(roundHalfEven((panelWidth - width) / 2.0),
                     roundHalfEven((panelHeight - height) / 2.0), width, height);
     l.fontPoints = startUp ? 0 : roundHalfEven(l.cellHeight / 2.5);

@@ -16,8 +16,8 @@ struct BoardLayout {
 // Nearest integer, halves to the even neighbour.
 int roundHalfEven(double value);
 
-// The start-up layout keeps the board 9 cells wide and its first font; every
-// later one adds the 2-pixel frame and sizes the font to the rows.
+// The board is nine cells and its 2-pixel frame wide and high; the start-up
+// layout keeps its first font, every later one sizes the font to the rows.
 BoardLayout computeBoardLayout(int panelWidth, int panelHeight, bool startUp);
 
 } // namespace malvor

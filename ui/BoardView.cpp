@@ -110,20 +110,17 @@ void BoardView::paintEvent(QPaintEvent* event) {
             if (!cell.intersects(event->rect()))
                 continue;
             painter.fillRect(cell, cellBackground(col, row));
-            QRect inside = cell;
-            if (col < 8) {
+            if (col < 8)
                 painter.fillRect(cell.right(), cell.top(), 1, cell.height(), GridLineColour);
-                inside.setRight(cell.right() - 1);
-            }
-            if (row < 8) {
+            if (row < 8)
                 painter.fillRect(cell.left(), cell.bottom(), cell.width(), 1, GridLineColour);
-                inside.setBottom(cell.bottom() - 1);
-            }
             const QString text = model_.text(col, row);
             if (text.trimmed().isEmpty())
                 continue;
             const QColor colour = model_.colour(col, row);
             painter.setPen(colour.isValid() ? colour : QColor(Qt::black));
+            // Every digit in the same place of its cell, the last column and row too.
+            const QRect inside(cell.topLeft(), QSize(colWidth_ - 1, rowHeight_ - 1));
             painter.drawText(inside, int(cellAlignment(col, row)), text);
         }
     }

@@ -13,14 +13,14 @@ TEST(BoardLayout, CellsFollowThePanelInEachDirection) {
         int fontPoints;
     };
     const Case cases[] = {
-        // The design panel: square 44-pixel cells, board flush with the cells at start-up.
-        {416, 416, true, 44, 44, QRect(10, 10, 396, 396), 0},
-        // Later layouts add the frame and size the font to the rows.
+        // The design panel: square 44-pixel cells inside the frame, the first font at start-up.
+        {416, 416, true, 44, 44, QRect(9, 9, 398, 398), 0},
+        // Later layouts size the font to the rows.
         {416, 416, false, 44, 44, QRect(9, 9, 398, 398), 18},
         // Not square: 480 / 9 = 53.3 and 280 / 9 = 31.1.
         {500, 300, false, 53, 31, QRect(10, 10, 479, 281), 12},
         // 600 - 20 = 580, 580 / 9 = 64.4 and rows of 30.
-        {600, 290, true, 64, 30, QRect(12, 10, 576, 270), 0},
+        {600, 290, true, 64, 30, QRect(11, 9, 578, 272), 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.panelWidth << "x" << c.panelHeight);

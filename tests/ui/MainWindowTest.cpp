@@ -321,6 +321,24 @@ QStringList line(const QImage& image, QPoint from, QPoint step, int count) {
     return colours;
 }
 
+// The lengths of the stretches between grid lines, dividers and the frame.
+std::vector<int> cellSpans(const QImage& image, QPoint from, QPoint step, int count) {
+    const QSet<QString> lines = {QColor(Qt::black).name(), QColor(0xC0, 0xC0, 0xC0).name()};
+    std::vector<int> spans;
+    int run = 0;
+    for (const QString& colour : line(image, from, step, count)) {
+        if (!lines.contains(colour)) {
+            ++run;
+        } else if (run > 0) {
+            spans.push_back(run);
+            run = 0;
+        }
+    }
+    if (run > 0)
+        spans.push_back(run);
+    return spans;
+}
+
 } // namespace
 
 TEST_F(MainWindow, BoardHasTheSameEdgeOnAllFourSidesAtEverySize) {
@@ -355,6 +373,18 @@ TEST_F(MainWindow, BoardHasTheSameEdgeOnAllFourSidesAtEverySize) {
         for (const QPoint corner :
              {QPoint(1, 1), QPoint(w - 2, 1), QPoint(1, h - 2), QPoint(w - 2, h - 2)})
             EXPECT_EQ(colourName(image.pixel(corner)), band) << corner.x() << "," << corner.y();
+        // Nine cells across and down, none narrower than the first and none more
+        // than a pixel wider (the last has the frame for its grid line).
+        for (const auto& [from, step, count] :
+             {std::tuple{QPoint(0, h / 2 - 3), QPoint(1, 0), w},
+              std::tuple{QPoint(w / 2 - 3, 0), QPoint(0, 1), h}}) {
+            const std::vector<int> spans = cellSpans(image, from, step, count);
+            ASSERT_EQ(spans.size(), 9u);
+            for (const int span : spans) {
+                EXPECT_GE(span, spans.front());
+                EXPECT_LE(span, spans.front() + 1);
+            }
+        }
         // Nothing but cells, grid lines and dividers inside.
         for (int y = 1; y < h - 1; ++y)
             for (int x = 1; x < w - 1; ++x)
