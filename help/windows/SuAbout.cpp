@@ -1,7 +1,7 @@
 #include "help/windows/SuAbout.h"
 
 #include "help/windows/LinkLabel.h"
-#include "help/windows/WindowPlacement.h"
+#include "ui/WindowPlacement.h"
 #include "ui/Constants.h"
 
 #include <QFrame>

@@ -1,7 +1,7 @@
 #include "help/windows/Uajuda.h"
 
 #include "help/HelpDocument.h"
-#include "help/windows/WindowPlacement.h"
+#include "ui/WindowPlacement.h"
 
 #include <QPushButton>
 #include <QTextEdit>

@@ -1,4 +1,4 @@
-#include "help/windows/WindowPlacement.h"
+#include "ui/WindowPlacement.h"
 
 #include <QGuiApplication>
 #include <QScreen>
