@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <stdexcept>
 
 namespace malvor {
@@ -64,8 +65,9 @@ QString ExportCaption(int n, int level) {
 
 QString ExportBaseName(const QString& workbookFile) {
     QString name = QFileInfo(workbookFile).fileName();
-    // Also a Windows-style name given on any system.
-    name = name.mid(name.lastIndexOf(QLatin1Char('\\')) + 1);
+    // Also a Windows-style name given on any system, drive letter and all.
+    name = name.mid(
+        std::max(name.lastIndexOf(QLatin1Char('\\')), name.lastIndexOf(QLatin1Char(':'))) + 1);
     name.chop(4);
     return name;
 }

@@ -177,5 +177,15 @@ TEST(PuzzleWorkbookBuilder, Names) {
     for (const auto& [book, n, level, file] : cases) {
         EXPECT_EQ(ExportPuzzleFileName(QString::fromLatin1(book), n, level), file);
     }
-    EXPECT_EQ(ExportBaseName(QStringLiteral("C:\\Dados\\lote.xls")), "lote");
+    const std::pair<const char*, const char*> bases[] = {
+        {"C:\\Dados\\lote.xls", "lote"},
+        {"C:lote.xls", "lote"},
+        {"/dados/c:\\x\\lote.xls", "lote"},
+        {"/dados/a:lote.xls", "lote"},
+        {"/dados.xls/lote", ""},
+        {"/dados/lo.xls", "lo"},
+    };
+    for (const auto& [book, base] : bases) {
+        EXPECT_EQ(ExportBaseName(QString::fromLatin1(book)), base) << book;
+    }
 }
