@@ -9,10 +9,10 @@
 #include "help/windows/Uajuda.h"
 #include "ui/SuConfig.h"
 #include "ui/SuMain.h"
+#include "workbook/windows/XLS_Export.h"
 
 #include <QCoreApplication>
 #include <QDialog>
-#include <QLabel>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -76,12 +76,11 @@ void Program::createFormConfig() {
 }
 
 void Program::createFrmXLs() {
-    frmXLs_ = placeholder(form1_.get(), "frmXLs");
-    // The export window names the chosen level in its label Label1.
-    QObject::connect(formConfig_, &TFormConfig::levelChosen, frmXLs_, [this](int index) {
-        if (auto* label = frmXLs_->findChild<QLabel*>(QStringLiteral("Label1")))
-            label->setText(TFormConfig::LevelLabel(index));
-    });
+    frmXLs_ = new TfrmXLs(*form1_, *formConfig_, form1_.get());
+    // The export window names the chosen level in its label.
+    QObject::connect(formConfig_, &TFormConfig::levelChosen, frmXLs_, &TfrmXLs::LevelChosen);
+    QObject::connect(form1_->GeraremExcel1, &QAction::triggered, frmXLs_,
+                     &TfrmXLs::GeraremExcel1Click);
 }
 
 void Program::createFV() {
@@ -89,6 +88,8 @@ void Program::createFV() {
     fv->hide();
     fv_ = fv;
     puzzleCommands_ = new PuzzleCommands(*form1_, formConfig_, fv, form1_.get());
+    // The export drives Generate and Solve for every puzzle it makes.
+    frmXLs_->setPuzzleCommands(puzzleCommands_);
 }
 
 void Program::createFAjuda() {

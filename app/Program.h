@@ -11,6 +11,7 @@ namespace malvor {
 class PuzzleCommands;
 class TForm1;
 class TFormConfig;
+class TfrmXLs;
 
 // The program's windows for the whole run, created in their fixed order:
 // the main window, then each subsystem's commands attached to it, then the
@@ -29,7 +30,7 @@ public:
     TForm1& form1() const { return *form1_; }
     QDialog* aboutBox() const { return aboutBox_; }
     TFormConfig* formConfig() const { return formConfig_; }
-    QDialog* frmXLs() const { return frmXLs_; }
+    TfrmXLs* frmXLs() const { return frmXLs_; }
     QDialog* fv() const { return fv_; }
     QDialog* fAjuda() const { return fAjuda_; }
     QDialog* formImp() const { return formImp_; }
@@ -54,7 +55,7 @@ private:
     std::unique_ptr<TForm1> form1_;
     QDialog* aboutBox_ = nullptr;
     TFormConfig* formConfig_ = nullptr;
-    QDialog* frmXLs_ = nullptr;
+    TfrmXLs* frmXLs_ = nullptr;
     QDialog* fv_ = nullptr;
     QDialog* fAjuda_ = nullptr;
     QDialog* formImp_ = nullptr;

@@ -6,6 +6,7 @@
 #include "ui/Constants.h"
 #include "ui/SuConfig.h"
 #include "ui/SuMain.h"
+#include "workbook/windows/XLS_Export.h"
 
 #include <QButtonGroup>
 #include <QDir>
@@ -837,8 +838,7 @@ TEST_F(MainWindow, LockAfterAnOpenedPuzzleLocksTheTypedDigitsToo) {
 
 TEST_F(MainWindow, ClosingTheDifficultyWindowStoresAndPassesOnTheLevel) {
     TForm1& f = start();
-    auto* label = new QLabel(program->frmXLs());
-    label->setObjectName(QStringLiteral("Label1"));
+    QLabel* label = program->frmXLs()->Label1;
     malvor::TFormConfig* config = program->formConfig();
     EXPECT_EQ(config->windowTitle(), QString::fromUtf8("Configuração"));
     EXPECT_EQ(config->RNivel->title(), QString::fromUtf8("Nível de Dificuldade"));

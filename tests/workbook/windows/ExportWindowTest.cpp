@@ -1,0 +1,911 @@
+// The export window through its real widgets, offscreen, on the real main
+// window; the file dialog and the boxes are answered through the seam.
+#include "app/Program.h"
+#include "engine/Random.h"
+#include "tests/support/AccessibleDriver.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/workbook/PythonCheck.h"
+#include "ui/BoardView.h"
+#include "ui/Constants.h"
+#include "ui/SuConfig.h"
+#include "ui/SuMain.h"
+#include "workbook/SST.h"
+#include "workbook/SheetData.h"
+#include "workbook/windows/FilenameEdit.h"
+#include "workbook/windows/XLS_Export.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <array>
+#include <functional>
+#include <gtest/gtest.h>
+#include <qpa/qwindowsysteminterface.h>
+#include <set>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+// Texts in failure messages as text.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
+namespace malvor {
+namespace {
+
+const QColor Blue(0x00, 0x00, 0xFF);
+const char* const Codes[] = {"MF", "F", "M", "D"};
+const char* const Levels[] = {"muito fácil", "fácil", "médio", "difícil"};
+
+QString u8(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+QByteArray readAll(const QString& name) {
+    QFile f(name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& name, const QByteArray& bytes) {
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// The rule itself, independent of the program's solvers: every row, column
+// and box holds the digits 1 to 9. grid[col * 9 + row].
+bool followsTheRules(const std::array<int, 81>& grid) {
+    for (int unit = 0; unit < 27; ++unit) {
+        std::set<int> seen;
+        for (int k = 0; k < 9; ++k) {
+            int col, row;
+            if (unit < 9) {
+                col = k, row = unit;
+            } else if (unit < 18) {
+                col = unit - 9, row = k;
+            } else {
+                col = 3 * ((unit - 18) % 3) + k % 3, row = 3 * ((unit - 18) / 3) + k / 3;
+            }
+            seen.insert(grid[size_t(col * 9 + row)]);
+        }
+        if (seen != std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 9})
+            return false;
+    }
+    return true;
+}
+
+// Everything of the player's that a run must leave as it found it.
+struct PlayerState {
+    std::array<int, 81> numbers{};
+    std::array<bool, 81> locked{};
+    std::array<QRgb, 81> colours{};
+    bool puzzleLocked = false;
+    bool lockEnabled = false;
+    int level = -1; // selected in the difficulty window
+
+    static PlayerState of(Program& program) {
+        TForm1& form = program.form1();
+        PlayerState s;
+        for (int i = 0; i < 81; ++i) {
+            s.numbers[size_t(i)] = form.CellNumber(i % 9, i / 9);
+            s.locked[size_t(i)] = form.board().locked(i % 9, i / 9);
+            const QColor c = form.board().colour(i % 9, i / 9);
+            s.colours[size_t(i)] = c.isValid() ? c.rgb() : QColor(Qt::black).rgb();
+        }
+        s.puzzleLocked = form.PuzzleLocked;
+        s.lockEnabled = form.lockEnabled();
+        s.level = program.formConfig()->itemIndex();
+        return s;
+    }
+    bool operator==(const PlayerState&) const = default;
+};
+
+// The board as the player would see it: digits, "." elsewhere, row by row.
+std::string boardLine(const TForm1& form) {
+    std::string line(81, '.');
+    for (int i = 0; i < 81; ++i)
+        if (const int n = form.CellNumber(i % 9, i / 9); n > 0)
+            line[size_t(i)] = char('0' + n);
+    return line;
+}
+
+// Boxes answered by the script; when the error box of a failed run shows,
+// what the player sees at that moment is noted.
+class Seam : public test::ScriptedDialogs {
+public:
+    std::function<void()> onError;
+
+    QMessageBox::StandardButton message(QWidget* parent, MessageKind kind, const QString& title,
+                                        const QString& text, QMessageBox::StandardButtons buttons,
+                                        QMessageBox::StandardButton defaultButton) override {
+        if (kind == MessageKind::Critical && onError)
+            onError();
+        return ScriptedDialogs::message(parent, kind, title, text, buttons, defaultButton);
+    }
+};
+
+// What a run shows while it goes, noted whenever the board or a status panel
+// is painted during the run.
+class RunWatcher : public QObject {
+public:
+    RunWatcher(TForm1& form, TfrmXLs& window) : form_(form), window_(window) {
+        form.StringGridData()->installEventFilter(this);
+        for (const char* name : {"StatusPanel0", "StatusPanel1"}) {
+            auto* panel = form.findChild<QLabel*>(QLatin1String(name));
+            panel->installEventFilter(this);
+            panels_.push_back(panel);
+        }
+    }
+
+    std::set<std::string> boards; // every board painted
+    int boardPaints = 0;
+    QStringList statusTexts; // status panel texts painted, in order, without repeats
+    bool pointerAlwaysBusy = true;
+    bool controlsAlwaysOff = true;
+    std::function<void()> onFirstPaint;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Paint || !window_.running())
+            return false;
+        if (watched == form_.StringGridData()) {
+            ++boardPaints;
+            boards.insert(boardLine(form_));
+        } else if (auto* panel = qobject_cast<QLabel*>(watched);
+                   panel && (statusTexts.isEmpty() || statusTexts.back() != panel->text())) {
+            statusTexts << panel->text();
+        }
+        const QCursor* pointer = QApplication::overrideCursor();
+        pointerAlwaysBusy = pointerAlwaysBusy && pointer && pointer->shape() == Qt::WaitCursor;
+        controlsAlwaysOff = controlsAlwaysOff && !window_.np->isEnabled() &&
+                            !window_.Gerar->isEnabled() && !window_.Fechar->isEnabled();
+        if (onFirstPaint)
+            std::exchange(onFirstPaint, nullptr)();
+        return false;
+    }
+
+private:
+    TForm1& form_;
+    TfrmXLs& window_;
+    std::vector<QLabel*> panels_;
+};
+
+class ExportWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, store.path());
+        program = std::make_unique<Program>(QStringList{});
+        form().show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form()));
+        random::seed(2025);
+        ASSERT_TRUE(parkedFiles().isEmpty()) << parkedFiles().join(u' ').toStdString();
+    }
+
+    void TearDown() override {
+        EXPECT_TRUE(parkedFiles().isEmpty()) << "a parked board was left behind";
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+
+    TForm1& form() { return program->form1(); }
+    TfrmXLs& w() { return *program->frmXLs(); }
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    static QStringList parkedFiles() {
+        return QDir(QDir::tempPath())
+            .entryList({QStringLiteral("MvSudoku*")}, QDir::Files | QDir::Hidden);
+    }
+
+    // Opens the window as "Gerar em Excel" does, runs body while it shows,
+    // then closes it with Fechar.
+    void withWindow(const std::function<void(TfrmXLs&)>& body) {
+        seam.windows.push_back([this, body](QDialog* d) {
+            EXPECT_EQ(d, &w());
+            d->show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(d));
+            body(w());
+            if (d->isVisible())
+                QTest::mouseClick(w().Fechar, Qt::LeftButton);
+            EXPECT_FALSE(d->isVisible()) << "Fechar closes the window";
+            return d->result();
+        });
+        form().GeraremExcel1->trigger();
+        EXPECT_TRUE(seam.windows.empty()) << "the window was not shown";
+    }
+
+    // Chosen in the save dialog, through the edit's browse button.
+    void choose(const QString& name) {
+        seam.fileNames.push_back(name);
+        w().Fich->Browse->trigger();
+    }
+
+    void pickCount(int item) { QTest::mouseClick(w().npItems->button(item), Qt::LeftButton); }
+
+    // The player's own board: a few givens, locked and blue, and some digits
+    // typed in black; locked or not, with Lock enabled or not.
+    void playerBoard(bool puzzleLocked, bool lockEnabled) {
+        form().New1Click();
+        const std::tuple<int, int, int, bool> cells[] = {
+            {0, 0, 5, true}, {4, 1, 9, true}, {8, 8, 1, true}, {2, 6, 4, false}, {7, 3, 6, false}};
+        for (const auto& [col, row, digit, given] : cells) {
+            form().board().setText(col, row, QString::number(digit));
+            if (given) {
+                form().board().setLocked(col, row, true);
+                form().board().setColour(col, row, Blue);
+            }
+        }
+        form().PuzzleLocked = puzzleLocked;
+        form().setLockEnabled(lockEnabled);
+    }
+
+    QStringList filesIn(const QString& folder) const {
+        return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::Hidden |
+                                      QDir::NoDotAndDotDot);
+    }
+
+    QTemporaryDir store;
+    QTemporaryDir dir;
+    Seam seam;
+    std::unique_ptr<Program> program;
+};
+
+// Reads a number or text cell of the model as the file holds it.
+QString cellText(const TSheet& sheet, int col, int row) {
+    const TCell* cell = sheet.FindCell(col, row);
+    if (!cell)
+        return QStringLiteral("<none>");
+    if (cell->CellKind() == ckFloat)
+        return QString::number(cell->AsFloat());
+    if (cell->CellKind() == ckString)
+        return QLatin1Char('"') + cell->SstEntry()->Text() + QLatin1Char('"');
+    return QStringLiteral("<blank>");
+}
+
+// The window as designed -------------------------------------------------------
+
+TEST_F(ExportWindow, ShowsItsDesignedControls) {
+    withWindow([&](TfrmXLs& x) {
+        EXPECT_EQ(x.windowTitle(), "Exportar para Excel");
+        EXPECT_EQ(x.size(), QSize(442, 199));
+        EXPECT_EQ(x.minimumSize(), x.maximumSize());
+        EXPECT_TRUE(x.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+        EXPECT_FALSE(x.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        const std::pair<QWidget*, const char*> texts[] = {
+            {x.fsLabel1, "Nome do ficheiro  :"},
+            {x.npg, "Número de puzzles a gerar : 10"},
+            {x.FicheirosG, "Gerar ficheiros .SKU"},
+            {x.Aleatorio, "Níveis Dificuldade Aleatória"},
+        };
+        for (const auto& [widget, text] : texts) {
+            QString shown;
+            if (auto* label = qobject_cast<QLabel*>(widget))
+                shown = label->text();
+            else
+                shown = static_cast<QAbstractButton*>(widget)->text();
+            EXPECT_EQ(shown, u8(text)) << widget->objectName().toStdString();
+        }
+        EXPECT_TRUE(x.npg->font().bold());
+        EXPECT_EQ(x.Label1->text(), u8("médio")); // the stored default level
+        EXPECT_EQ(x.Label1->palette().color(QPalette::Active, QPalette::WindowText),
+                  QColor(0x80, 0x00, 0x00));
+        EXPECT_TRUE(x.Label1->alignment() & Qt::AlignRight);
+        EXPECT_EQ(x.np->title(), u8("Número de Puzzles"));
+        const char* items[] = {"1", "3", "5", "10", "20", "30", "40", "50", "75", "100"};
+        for (int i = 0; i < 10; ++i) {
+            QAbstractButton* item = x.npItems->button(i);
+            EXPECT_EQ(item->text(), items[i]);
+            // Five columns: the second row starts under the first.
+            EXPECT_EQ(item->x(), x.npItems->button(i % 5)->x()) << i;
+            EXPECT_EQ(item->y() > x.npItems->button(0)->y(), i >= 5) << i;
+        }
+        EXPECT_EQ(x.npIndex(), 3);
+        EXPECT_FALSE(x.FicheirosG->isChecked());
+        EXPECT_FALSE(x.Aleatorio->isChecked());
+        EXPECT_TRUE(x.Fich->isReadOnly());
+        EXPECT_TRUE(x.Fich->FileName().isEmpty());
+
+        // Visible texts without the marker; Alt and the letter press them.
+        const std::tuple<QPushButton*, const char*, const char*> buttons[] = {
+            {x.Gerar, "Gerar", "Alt+G"},
+            {x.fsBitBtn1, "Configurar", "Alt+C"},
+            {x.Fechar, "Fechar", "Alt+F"},
+        };
+        for (const auto& [button, name, keys] : buttons) {
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(button);
+            EXPECT_EQ(a->text(QAccessible::Name), name);
+            EXPECT_EQ(QKeySequence::mnemonic(button->text()).toString(), keys);
+        }
+    });
+    EXPECT_EQ(form().StatusText, NoticeText);
+}
+
+TEST_F(ExportWindow, CountsNamesAndTheRandomLevelsOption) {
+    const std::pair<const char*, const char*> names[] = {
+        {"/dados/lote.xls", "/dados/lote.xls"},
+        {"/dados/lote.XLS", "/dados/lote.XLS"},
+        {"/dados/lote.Xls", "/dados/lote.Xls"},
+        {"/dados/lote", "/dados/lote.XLS"},
+        {"/dados/lote.txt", "/dados/lote.txt.XLS"},
+        {"/dados.xls/lote", "/dados.xls/lote.XLS"},
+        {"C:\\Dados.xls\\lote", "C:\\Dados.xls\\lote.XLS"},
+    };
+    withWindow([&](TfrmXLs& x) {
+        const char* counts[] = {"1", "3", "5", "10", "20", "30", "40", "50", "75", "100"};
+        for (int item : {9, 0, 5, 3}) {
+            pickCount(item);
+            EXPECT_EQ(x.npg->text(), u8("Número de puzzles a gerar: ") + counts[item]);
+        }
+        for (const auto& [chosen, hint] : names) {
+            choose(u8(chosen));
+            EXPECT_EQ(x.Fich->FileName(), u8(chosen)); // shown as chosen
+            EXPECT_EQ(x.WorkbookName, u8(hint));
+            EXPECT_EQ(x.Fich->toolTip(), u8(hint));
+        }
+        // Cancelling the dialog keeps the name.
+        choose(QString());
+        EXPECT_EQ(x.Fich->FileName(), u8(std::end(names)[-1].first));
+
+        EXPECT_TRUE(x.Label1->isEnabled());
+        QTest::mouseClick(x.Aleatorio, Qt::LeftButton);
+        EXPECT_FALSE(x.Label1->isEnabled());
+        QTest::mouseClick(x.Aleatorio, Qt::LeftButton);
+        EXPECT_TRUE(x.Label1->isEnabled());
+    });
+    ASSERT_FALSE(seam.fileDialogs.empty());
+    for (const auto& d : seam.fileDialogs) {
+        EXPECT_TRUE(d.save);
+        EXPECT_EQ(d.caption, "Indica o nome do ficheiro:");
+        EXPECT_EQ(d.filter, "Ficheiros Excel (*.xls)");
+        EXPECT_EQ(d.defaultSuffix, "XLS");
+    }
+    // The dialog starts at the name shown.
+    EXPECT_EQ(seam.fileDialogs[1].startPath, u8(names[0].first));
+}
+
+// Runs ------------------------------------------------------------------------
+
+TEST_F(ExportWindow, RunsMakeTheWorkbookAndPutThePlayersBoardBack) {
+    struct Case {
+        int item;    // of np
+        bool random; // levels
+        bool files;  // puzzle files
+        int level;   // configured
+        bool locked; // the player's board is a locked puzzle
+    };
+    const Case cases[] = {
+        {0, false, false, 2, false},
+        {0, true, true, 1, true},
+        {3, false, true, 3, true},
+        {3, true, false, 0, false},
+    };
+    int k = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(k);
+        const int count = c.item == 0 ? 1 : 10;
+        const QString folder = path(QStringLiteral("run%1").arg(k++));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString book = folder + QStringLiteral("/lote.xls");
+        program->formConfig()->setItemIndex(c.level);
+        form().DifficultyLevel = c.level;
+        playerBoard(c.locked, !c.locked);
+        form().UpdateCaption(path(QStringLiteral("meu.sku")));
+        const PlayerState before = PlayerState::of(*program);
+        seam.messages.clear();
+
+        std::unique_ptr<RunWatcher> watcher;
+        withWindow([&](TfrmXLs& x) {
+            watcher = std::make_unique<RunWatcher>(form(), x);
+            choose(book);
+            pickCount(c.item);
+            if (x.FicheirosG->isChecked() != c.files)
+                QTest::mouseClick(x.FicheirosG, Qt::LeftButton);
+            if (x.Aleatorio->isChecked() != c.random)
+                QTest::mouseClick(x.Aleatorio, Qt::LeftButton);
+            QTest::mouseClick(x.Gerar, Qt::LeftButton);
+
+            EXPECT_EQ(x.npg->text(),
+                      QStringLiteral("Foram gerados %1 puzzles em Excel.").arg(count));
+            EXPECT_TRUE(x.np->isEnabled());
+            EXPECT_TRUE(x.Gerar->isEnabled());
+            EXPECT_TRUE(x.Fechar->isEnabled());
+            EXPECT_EQ(x.PuzzleCount, count);
+            EXPECT_EQ(x.BaseName, "lote");
+            EXPECT_EQ(x.Label1->text(), u8(Levels[c.level]));
+        });
+        EXPECT_TRUE(seam.messages.empty()) << seam.messageTexts().join(u'|').toStdString();
+        ASSERT_TRUE(QFile::exists(book));
+
+        // Back as it was: board, locks, colours, Lock, the selected level, the pointer.
+        const PlayerState after = PlayerState::of(*program);
+        EXPECT_TRUE(after == before);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_TRUE(form().CurrentFile.isEmpty()); // as New leaves it
+
+        // During the run: busy pointer, the three controls off, each puzzle
+        // and the status texts of Generate and Solve painted as they went by.
+        EXPECT_TRUE(watcher->pointerAlwaysBusy);
+        EXPECT_TRUE(watcher->controlsAlwaysOff);
+        EXPECT_GE(watcher->boardPaints, 2 * count);
+        for (const char* text : {"A gerar...", "a resolver...", "Pronto", "Resolvido"})
+            EXPECT_TRUE(watcher->statusTexts.contains(QLatin1String(text))) << text;
+
+        const TSheet& puzzles = *w().XLS.Sheets().Items(1);
+        const TSheet& solutions = *w().XLS.Sheets().Items(2);
+        QStringList expectedFiles{QStringLiteral("lote.xls")};
+        int lastLevel = -1;
+        for (int n = 1; n <= count; ++n) {
+            SCOPED_TRACE(n);
+            const int base = 10 * (n - 1);
+            const QString caption = cellText(puzzles, 1, base + 9);
+            EXPECT_EQ(cellText(solutions, 1, base + 9), caption);
+            int level = -1;
+            for (int l = 0; l < 4; ++l)
+                if (caption == QStringLiteral("\"Puzzle %1 (%2)\"").arg(n).arg(u8(Levels[l])))
+                    level = l;
+            ASSERT_GE(level, 0) << caption.toStdString();
+            if (!c.random) {
+                EXPECT_EQ(level, c.level);
+            }
+            lastLevel = level;
+
+            std::array<int, 81> solved{};
+            std::string givens(81, '.'), solvedLine(81, '.');
+            for (int col = 0; col < 9; ++col)
+                for (int row = 0; row < 9; ++row) {
+                    const QString shown = cellText(puzzles, col + 1, base + row);
+                    const QString digit = cellText(solutions, col + 1, base + row);
+                    solved[size_t(col * 9 + row)] = digit.toInt();
+                    solvedLine[size_t(row * 9 + col)] = digit.toLatin1().at(0);
+                    if (shown != "\"\"") {
+                        EXPECT_EQ(shown, digit);
+                        givens[size_t(row * 9 + col)] = shown.toLatin1().at(0);
+                    }
+                }
+            EXPECT_TRUE(followsTheRules(solved));
+            const auto givenCount =
+                std::count_if(givens.begin(), givens.end(), [](char ch) { return ch != '.'; });
+            EXPECT_GE(givenCount, 17);
+            EXPECT_LT(givenCount, 81);
+            // The main window showed this puzzle, unsolved and solved.
+            EXPECT_TRUE(watcher->boards.count(givens));
+            EXPECT_TRUE(watcher->boards.count(solvedLine));
+
+            if (c.files) {
+                const QString sku = QStringLiteral("lote_%1_%2.sku")
+                                        .arg(n, 3, 10, QLatin1Char('0'))
+                                        .arg(QLatin1String(Codes[level]));
+                expectedFiles << sku;
+                const QByteArray bytes = readAll(folder + u'/' + sku);
+                ASSERT_FALSE(bytes.isEmpty()) << sku.toStdString();
+                const QList<QByteArray> lines = bytes.split('\n');
+                EXPECT_EQ(lines[0], "MvSudoku\r");
+                for (int i = 0; i < 81; ++i) {
+                    const char g = givens[size_t((i % 9) * 9 + i / 9)];
+                    const QByteArray record =
+                        g == '.' ? QByteArray("0F\r") : QByteArray(1, g) + "V\r";
+                    EXPECT_EQ(lines.value(i + 1), record) << i;
+                }
+            }
+        }
+        expectedFiles.sort();
+        QStringList found = filesIn(folder);
+        found.sort();
+        EXPECT_EQ(found, expectedFiles);
+        EXPECT_EQ(form().DifficultyLevel, c.random ? lastLevel : c.level);
+        EXPECT_EQ(program->formConfig()->itemIndex(), c.level);
+    }
+}
+
+TEST_F(ExportWindow, TwoRunsInOneSessionOpenInIndependentReaders) {
+    if (!test::havePython())
+        GTEST_SKIP() << "no /usr/bin/python3";
+    const QString first = path(QStringLiteral("primeiro.xls"));
+    const QString second = path(QStringLiteral("segundo.xls"));
+    withWindow([&](TfrmXLs& x) {
+        choose(first);
+        QTest::mouseClick(x.Gerar, Qt::LeftButton);
+
+        // Fácil chosen in the difficulty window: the label, the level code
+        // and the next puzzle files follow.
+        seam.windows.push_back([](QDialog* d) {
+            auto* config = static_cast<TFormConfig*>(d);
+            QTest::mouseClick(config->RNivelItems->button(1), Qt::LeftButton);
+            QTest::mouseClick(config->fsBitBtn1, Qt::LeftButton);
+            return d->result();
+        });
+        QTest::mouseClick(x.fsBitBtn1, Qt::LeftButton);
+        EXPECT_EQ(x.Label1->text(), u8("fácil"));
+        EXPECT_EQ(form().LevelCode, "F");
+
+        choose(second);
+        pickCount(1);
+        QTest::mouseClick(x.FicheirosG, Qt::LeftButton);
+        QTest::mouseClick(x.Gerar, Qt::LeftButton);
+    });
+    EXPECT_TRUE(seam.messages.empty()) << seam.messageTexts().join(u'|').toStdString();
+    QStringList files = filesIn(dir.path());
+    files.sort();
+    EXPECT_EQ(files, (QStringList{"primeiro.xls", "segundo.xls", "segundo_001_F.sku",
+                                  "segundo_002_F.sku", "segundo_003_F.sku"}));
+
+    const QString script = QStringLiteral(R"(
+import subprocess, sys, tempfile, xlrd
+first, second = sys.argv[1], sys.argv[2]
+for path, count, level in ((first, 10, 'médio'), (second, 3, 'fácil')):
+    book = xlrd.open_workbook(path, formatting_info=True)
+    assert book.sheet_names() == ['Malvor', 'Puzzle', 'Solução'], book.sheet_names()
+    title, puzzle, solution = book.sheets()
+    assert title.cell_value(3, 1) == 'Malvor SuDoKu'
+    for sheet in (puzzle, solution):
+        assert (sheet.nrows, sheet.ncols) == (10 * count, 10), (path, sheet.nrows, sheet.ncols)
+        for n in range(1, count + 1):
+            assert sheet.cell_value(10 * n - 1, 1) == 'Puzzle %d (%s)' % (n, level), \
+                (path, sheet.cell_value(10 * n - 1, 1))
+    with tempfile.TemporaryDirectory() as out:
+        run = subprocess.run(['ssconvert', '-S', path, out + '/s_%n.csv'], capture_output=True)
+        assert run.returncode == 0 and run.stderr == b'', (path, run.returncode, run.stderr)
+# The second workbook's string table still holds the first run's captions,
+# and the rows the first run made tall stay tall.
+strings = xlrd.open_workbook(second, on_demand=True)._sharedstrings
+for n in range(1, 11):
+    assert 'Puzzle %d (médio)' % n in strings, n
+for n in range(1, 4):
+    assert 'Puzzle %d (fácil)' % n in strings, n
+rows = xlrd.open_workbook(second, formatting_info=True).sheet_by_name('Puzzle').rowinfo_map
+assert all(rows[r].height == 512 for r in range(101)), [r for r in range(101) if r not in rows]
+print('ok')
+)");
+    const test::PythonResult r = test::runPython(script, {first, second});
+    EXPECT_EQ(r.exitCode, 0) << r.output.toStdString();
+}
+
+TEST_F(ExportWindow, MakesTheWorkbookTheCommandLineMakesFromTheSamePuzzles) {
+    const QString book = path(QStringLiteral("janela.xls"));
+    const QString cliFolder = path(QStringLiteral("cli"));
+    ASSERT_TRUE(QDir().mkpath(cliFolder));
+    program->formConfig()->setItemIndex(1);
+    withWindow([&](TfrmXLs& x) {
+        choose(book);
+        pickCount(1); // 3 puzzles
+        QTest::mouseClick(x.FicheirosG, Qt::LeftButton);
+        random::seed(314159);
+        QTest::mouseClick(x.Gerar, Qt::LeftButton);
+    });
+    QProcess cli;
+    cli.start(QStringLiteral(MALVOR_CLI), {"export", "--out", cliFolder + "/janela.xls", "--count",
+                                           "3", "--level", "1", "--seed", "314159", "--sku"});
+    ASSERT_TRUE(cli.waitForFinished(120000));
+    ASSERT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+
+    const QByteArray fromWindow = readAll(book);
+    ASSERT_FALSE(fromWindow.isEmpty());
+    EXPECT_TRUE(fromWindow == readAll(cliFolder + "/janela.xls"));
+    for (const char* sku : {"janela_001_F.sku", "janela_002_F.sku", "janela_003_F.sku"}) {
+        const QByteArray bytes = readAll(path(QLatin1String(sku)));
+        EXPECT_FALSE(bytes.isEmpty()) << sku;
+        EXPECT_EQ(bytes, readAll(cliFolder + u'/' + QLatin1String(sku))) << sku;
+    }
+}
+
+// Refused requests --------------------------------------------------------------
+
+TEST_F(ExportWindow, ARefusedRequestChangesNothing) {
+    const QString existing = path(QStringLiteral("velho.xls"));
+    writeBytes(existing, "not touched");
+    struct Case {
+        QString name;
+        MessageKind kind;
+        QString text;
+    };
+    // The window keeps a chosen name: the empty one comes first.
+    const Case cases[] = {
+        {QString(), MessageKind::Plain, u8("Tens de indicar um nome para o ficheiro")},
+        {existing, MessageKind::Information,
+         u8("O ficheiro ") + existing +
+             u8(" já existe! Clica OK para continuar ou Cancela e escolhe outro nome.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        playerBoard(true, false);
+        const PlayerState before = PlayerState::of(*program);
+        const std::string shown = boardLine(form());
+        seam.messages.clear();
+        withWindow([&](TfrmXLs& x) {
+            if (!c.name.isEmpty())
+                choose(c.name);
+            const QString npg = x.npg->text();
+            seam.answers.push_back(QMessageBox::Cancel);
+            QTest::mouseClick(x.Gerar, Qt::LeftButton);
+            EXPECT_EQ(x.npg->text(), npg);
+            EXPECT_TRUE(x.np->isEnabled() && x.Gerar->isEnabled() && x.Fechar->isEnabled());
+            EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+            if (c.name.isEmpty())
+                seam.answers.clear();
+        });
+        ASSERT_EQ(seam.messages.size(), 1u);
+        EXPECT_EQ(seam.messages[0].kind, c.kind);
+        EXPECT_EQ(seam.messages[0].text, c.text);
+        if (c.kind == MessageKind::Information) {
+            EXPECT_EQ(seam.messages[0].buttons, QMessageBox::Ok | QMessageBox::Cancel);
+        }
+        EXPECT_TRUE(PlayerState::of(*program) == before);
+        EXPECT_EQ(boardLine(form()), shown);
+        EXPECT_EQ(readAll(existing), "not touched");
+        EXPECT_EQ(filesIn(dir.path()), QStringList{"velho.xls"});
+    }
+}
+
+TEST_F(ExportWindow, OkOnTheOverwriteQuestionReplacesTheWorkbook) {
+    const QString existing = path(QStringLiteral("velho.xls"));
+    writeBytes(existing, "old");
+    withWindow([&](TfrmXLs& x) {
+        choose(existing);
+        pickCount(0);
+        seam.answers.push_back(QMessageBox::Ok);
+        QTest::mouseClick(x.Gerar, Qt::LeftButton);
+    });
+    ASSERT_EQ(seam.messages.size(), 1u);
+    EXPECT_EQ(seam.messages[0].kind, MessageKind::Information);
+    EXPECT_TRUE(readAll(existing).startsWith("\xD0\xCF\x11\xE0"));
+    EXPECT_EQ(filesIn(dir.path()), QStringList{"velho.xls"});
+}
+
+// Failures ---------------------------------------------------------------------
+
+#ifdef Q_OS_UNIX
+// Tests run as root here, where permission bits stop nothing: a read-only or
+// tiny file system mounted over a folder of the test does, when mounting is
+// allowed; otherwise the permission bits do for anyone else.
+class Mount {
+public:
+    Mount(const QString& folder, const QString& options) : folder_(folder) {
+        QDir().mkpath(folder);
+        if (geteuid() != 0)
+            return;
+        mounted_ = QProcess::execute(QStringLiteral("mount"),
+                                     {"-t", "tmpfs", "-o", options, "tmpfs", folder}) == 0;
+    }
+    ~Mount() {
+        if (mounted_)
+            QProcess::execute(QStringLiteral("umount"), {"-l", folder_});
+    }
+    bool mounted() const { return mounted_; }
+
+private:
+    QString folder_;
+    bool mounted_ = false;
+};
+#endif
+
+TEST_F(ExportWindow, AFailedWritePutsEverythingBackAndNamesTheFile) {
+    struct Case {
+        const char* what;
+        QString book;       // the workbook chosen
+        int item;           // of np
+        bool files;         // puzzle files
+        QString failing;    // the file the error names
+        QByteArray earlier; // an earlier workbook of that name, kept as it was
+    };
+    const QString blocked = path(QStringLiteral("blocked"));
+    ASSERT_TRUE(QDir().mkpath(blocked + QStringLiteral("/lote_002_M.sku")));
+    writeBytes(blocked + QStringLiteral("/lote.xls"), "earlier workbook");
+    writeBytes(path(QStringLiteral("plain")), "a file, not a folder");
+    std::vector<Case> cases = {
+        {"no such folder",
+         path(QStringLiteral("missing/lote.xls")),
+         0,
+         false,
+         path(QStringLiteral("missing/lote.xls")),
+         {}},
+        {"a file where the folder should be",
+         path(QStringLiteral("plain/lote.xls")),
+         0,
+         true,
+         path(QStringLiteral("plain/lote_001_M.sku")),
+         {}},
+        {"a folder where a puzzle file should be", blocked + QStringLiteral("/lote.xls"), 1, true,
+         blocked + QStringLiteral("/lote_002_M.sku"), "earlier workbook"},
+    };
+#ifdef Q_OS_UNIX
+    const QString readOnly = path(QStringLiteral("readonly"));
+    const QString full = path(QStringLiteral("full"));
+    Mount readOnlyMount(readOnly, QStringLiteral("ro,size=64k"));
+    Mount fullMount(full, QStringLiteral("size=8k"));
+    if (!readOnlyMount.mounted() && geteuid() != 0)
+        QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    if (readOnlyMount.mounted() || geteuid() != 0) {
+        cases.push_back({"a folder that cannot be written",
+                         readOnly + QStringLiteral("/lote.xls"),
+                         0,
+                         false,
+                         readOnly + QStringLiteral("/lote.xls"),
+                         {}});
+        cases.push_back({"a folder that cannot be written, with puzzle files",
+                         readOnly + QStringLiteral("/lote.xls"),
+                         0,
+                         true,
+                         readOnly + QStringLiteral("/lote_001_M.sku"),
+                         {}});
+    } else {
+        std::printf("[ SKIPPED  ] a folder that cannot be written: mounting is refused here\n");
+    }
+    if (fullMount.mounted()) {
+        // An earlier small file fits beside the parked board, a workbook does not.
+        const QByteArray earlier(4096, 'x');
+        writeBytes(full + QStringLiteral("/lote.xls"), earlier);
+        cases.push_back({"a full disk", full + QStringLiteral("/lote.xls"), 0, false,
+                         full + QStringLiteral("/lote.xls"), earlier});
+    } else {
+        std::printf("[ SKIPPED  ] a full disk: no small file system can be mounted here\n");
+    }
+#endif
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        playerBoard(false, true);
+        const PlayerState before = PlayerState::of(*program);
+        seam.messages.clear();
+        bool backWhenShown = false;
+        seam.onError = [&] {
+            backWhenShown = PlayerState::of(*program) == before &&
+                            QApplication::overrideCursor() == nullptr && w().Gerar->isEnabled() &&
+                            w().np->isEnabled() && w().Fechar->isEnabled();
+        };
+        withWindow([&](TfrmXLs& x) {
+            choose(c.book);
+            pickCount(c.item);
+            if (x.FicheirosG->isChecked() != c.files)
+                QTest::mouseClick(x.FicheirosG, Qt::LeftButton);
+            const QString npg = x.npg->text();
+            QTest::mouseClick(x.Gerar, Qt::LeftButton);
+            EXPECT_EQ(x.npg->text(), npg) << "no success reported";
+        });
+        const QStringList errors = [&] {
+            QStringList texts;
+            for (const auto& m : seam.messages)
+                if (m.kind == MessageKind::Critical)
+                    texts << m.text;
+            return texts;
+        }();
+        ASSERT_EQ(errors.size(), 1) << seam.messageTexts().join(u'|').toStdString();
+        EXPECT_TRUE(errors[0].startsWith(QDir::toNativeSeparators(c.failing) + ": "))
+            << errors[0].toStdString();
+        EXPECT_GT(errors[0].size(), c.failing.size() + 2);
+        EXPECT_TRUE(backWhenShown) << "the error showed before everything was back";
+        EXPECT_TRUE(PlayerState::of(*program) == before);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        // No half-written workbook; an earlier one untouched.
+        const QString folder = QFileInfo(c.book).absolutePath();
+        EXPECT_EQ(readAll(c.book), c.earlier);
+        for (const QString& f : filesIn(folder))
+            EXPECT_TRUE(f == "lote.xls" || f.endsWith(".sku")) << f.toStdString();
+    }
+    seam.onError = nullptr;
+}
+
+// Input, keyboard and accessibility ----------------------------------------------
+
+TEST_F(ExportWindow, TakesNoInputWhileItRuns) {
+    bool clickedDuringRun = false;
+    withWindow([&](TfrmXLs& x) {
+        choose(path(QStringLiteral("lote.xls")));
+        pickCount(1);
+        RunWatcher watcher(form(), x);
+        // A click on Configurar queued by the window system during the run.
+        watcher.onFirstPaint = [&] {
+            QWindow* window = x.windowHandle();
+            const QPoint at = x.fsBitBtn1->mapTo(&x, x.fsBitBtn1->rect().center());
+            const QPoint global = x.mapToGlobal(at);
+            QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+                window, at, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
+            QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+                window, at, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
+            clickedDuringRun = true;
+        };
+        QTest::mouseClick(x.Gerar, Qt::LeftButton);
+        ASSERT_TRUE(clickedDuringRun);
+        EXPECT_EQ(seam.shownWindows.size(), 1u) << "the difficulty window opened during the run";
+
+        // Delivered once the run is over.
+        seam.windows.push_back([](QDialog* d) { return d->result(); });
+        QTest::qWait(50);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(seam.shownWindows.back(), program->formConfig());
+    });
+}
+
+TEST_F(ExportWindow, WorksFromTheKeyboard) {
+    QApplication::setActiveWindow(&form());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
+    const QString book = path(QStringLiteral("teclado.xls"));
+    bool ran = false;
+    seam.windows.push_back([&](QDialog* d) {
+        auto& x = static_cast<TfrmXLs&>(*d);
+        d->show();
+        QApplication::setActiveWindow(d);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+        x.Fich->setFocus();
+        seam.fileNames.push_back(book);
+        QTest::keyClick(x.Fich, Qt::Key_Space);
+        EXPECT_EQ(x.Fich->FileName(), book);
+        seam.fileNames.push_back(QString());
+        QTest::keyClick(x.Fich, Qt::Key_F4);
+        EXPECT_EQ(x.Fich->FileName(), book);
+
+        // Tab leads to the counts; the arrows choose one.
+        QTest::keyClick(x.Fich, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), x.npItems->button(3));
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left); // 5, 3, 1
+        EXPECT_EQ(x.npIndex(), 0);
+        EXPECT_EQ(x.npg->text(), u8("Número de puzzles a gerar: 1"));
+
+        // A mnemonic presses its button as a short animated click.
+        seam.windows.push_back([](QDialog* config) { return config->result(); });
+        QTest::keyClick(d, Qt::Key_C, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return seam.shownWindows.size() == 2; }));
+        EXPECT_EQ(seam.shownWindows.back(), program->formConfig());
+
+        QTest::keyClick(d, Qt::Key_G, Qt::AltModifier);
+        ran = QTest::qWaitFor([&] { return x.npg->text() == "Foram gerados 1 puzzles em Excel."; });
+        QTest::keyClick(d, Qt::Key_F, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !d->isVisible(); }));
+        return d->result();
+    });
+    QTest::keyClick(&form(), Qt::Key_F10);
+    EXPECT_TRUE(seam.windows.empty()) << "F10 did not open the window";
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(QFile::exists(book));
+}
+
+TEST_F(ExportWindow, IsWorkedThroughItsAccessibleNames) {
+    program->formConfig()->setItemIndex(0);
+    const QString book = path(QStringLiteral("leitor.xls"));
+    seam.windows.push_back([&](QDialog* d) {
+        d->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(d));
+        seam.fileNames.push_back(book);
+        const auto press = [d](const char* name, QAccessible::Role role) {
+            EXPECT_TRUE(test::activateAccessible(d, u8(name), role))
+                << name << "\n"
+                << test::accessibleTree(d).join(u'\n').toStdString();
+        };
+        press("Procurar", QAccessible::Button);
+        press("1", QAccessible::RadioButton);
+        press("Gerar ficheiros .SKU", QAccessible::CheckBox);
+        QAccessibleInterface* edit =
+            test::findAccessible(d, u8("Nome do ficheiro  :"), QAccessible::EditableText);
+        EXPECT_TRUE(edit && edit->text(QAccessible::Value) == book);
+        QAccessibleInterface* count = test::findAccessible(d, u8("Número de puzzles a gerar: 1"));
+        EXPECT_NE(count, nullptr);
+        press("Gerar", QAccessible::Button);
+        EXPECT_NE(test::findAccessible(d, u8("Foram gerados 1 puzzles em Excel.")), nullptr);
+        press("Fechar", QAccessible::Button);
+        EXPECT_FALSE(d->isVisible());
+        return d->result();
+    });
+    test::activateAccessible(form().ToolBar1, QStringLiteral("Gerar em Excel"));
+    EXPECT_TRUE(seam.windows.empty()) << "bExcel did not open the window";
+    EXPECT_TRUE(QFile::exists(book));
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("leitor_001_MF.sku"))));
+}
+
+} // namespace
+} // namespace malvor
