@@ -120,7 +120,8 @@ TfrmXLs::TfrmXLs(TForm1& form1, TFormConfig& config, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      form1_(form1), config_(config) {
+      ClockMilliseconds([] { return QTime::currentTime().msec(); }), form1_(form1),
+      config_(config) {
     setObjectName(QStringLiteral("frmXLs"));
     setWindowTitle(QStringLiteral("Exportar para Excel"));
     setFixedSize(442, 199);
@@ -365,7 +366,7 @@ void TfrmXLs::RunBatch(bool puzzleFiles, bool randomLevels) {
     builder.Begin();
     for (int n = 1; n <= PuzzleCount; ++n) {
         if (randomLevels) {
-            const int drawn = QTime::currentTime().msec() & 3;
+            const int drawn = ClockMilliseconds() & 3;
             form1_.DifficultyLevel = drawn;
             config_.setItemIndex(drawn);
         }

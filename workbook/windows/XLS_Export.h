@@ -3,6 +3,7 @@
 #include "workbook/XLSWorkbook.h"
 
 #include <QDialog>
+#include <functional>
 
 class QButtonGroup;
 class QCheckBox;
@@ -45,6 +46,10 @@ public:
     // The workbook component; it lives as long as the window, so what one run
     // adds to its tables stays there for the next.
     TXLSWorkbook XLS;
+
+    // The milliseconds part (0..999) of the time of day, whose two lowest bits
+    // pick a random level.
+    std::function<int()> ClockMilliseconds;
 
     QString WorkbookName;
     QString LevelName;

@@ -147,6 +147,7 @@ public:
 class RunWatcher : public QObject {
 public:
     RunWatcher(TForm1& form, TfrmXLs& window) : form_(form), window_(window) {
+        form.installEventFilter(this);
         form.StringGridData()->installEventFilter(this);
         for (const char* name : {"StatusPanel0", "StatusPanel1"}) {
             auto* panel = form.findChild<QLabel*>(QLatin1String(name));
@@ -160,11 +161,16 @@ public:
     QStringList statusTexts; // status panel texts painted, in order, without repeats
     bool pointerAlwaysBusy = true;
     bool controlsAlwaysOff = true;
+    bool resizedDuringRun = false;
     std::function<void()> onFirstPaint;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::Paint || !window_.running())
+        if (!window_.running())
+            return false;
+        if (event->type() == QEvent::Resize && watched == &form_)
+            resizedDuringRun = true;
+        if (event->type() != QEvent::Paint || watched == &form_)
             return false;
         if (watched == form_.StringGridData()) {
             ++boardPaints;
@@ -196,12 +202,16 @@ protected:
         form().show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form()));
         random::seed(2025);
-        ASSERT_TRUE(parkedFiles().isEmpty()) << parkedFiles().join(u' ').toStdString();
+        // A temporary folder of this test's own, where nothing else parks a board.
+        savedTemp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", temp.path().toLocal8Bit());
+        ASSERT_EQ(QDir::tempPath(), temp.path());
     }
 
     void TearDown() override {
         EXPECT_TRUE(parkedFiles().isEmpty()) << "a parked board was left behind";
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        qputenv("TMPDIR", savedTemp);
     }
 
     TForm1& form() { return program->form1(); }
@@ -209,8 +219,7 @@ protected:
     QString path(const QString& name) const { return dir.filePath(name); }
 
     static QStringList parkedFiles() {
-        return QDir(QDir::tempPath())
-            .entryList({QStringLiteral("MvSudoku*")}, QDir::Files | QDir::Hidden);
+        return QDir(QDir::tempPath()).entryList(QDir::Files | QDir::Hidden);
     }
 
     // Opens the window as "Gerar em Excel" does, runs body while it shows,
@@ -262,6 +271,8 @@ protected:
 
     QTemporaryDir store;
     QTemporaryDir dir;
+    QTemporaryDir temp;
+    QByteArray savedTemp;
     Seam seam;
     std::unique_ptr<Program> program;
 };
@@ -395,9 +406,15 @@ TEST_F(ExportWindow, RunsMakeTheWorkbookAndPutThePlayersBoardBack) {
         {3, false, true, 3, true},
         {3, true, false, 0, false},
     };
+    // The milliseconds of the clock at each random draw; their two lowest
+    // bits are the levels 2, 1, 3, 0, 1, 1, 2, 0, 3, 2.
+    const int clock[] = {998, 5, 123, 400, 77, 1, 642, 0, 999, 6};
+    int draws = 0;
+    w().ClockMilliseconds = [&] { return clock[draws++ % 10]; };
     int k = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(k);
+        draws = 0;
         const int count = c.item == 0 ? 1 : 10;
         const QString folder = path(QStringLiteral("run%1").arg(k++));
         ASSERT_TRUE(QDir().mkpath(folder));
@@ -460,9 +477,7 @@ TEST_F(ExportWindow, RunsMakeTheWorkbookAndPutThePlayersBoardBack) {
                 if (caption == QStringLiteral("\"Puzzle %1 (%2)\"").arg(n).arg(u8(Levels[l])))
                     level = l;
             ASSERT_GE(level, 0) << caption.toStdString();
-            if (!c.random) {
-                EXPECT_EQ(level, c.level);
-            }
+            EXPECT_EQ(level, c.random ? clock[n - 1] & 3 : c.level);
             lastLevel = level;
 
             std::array<int, 81> solved{};
@@ -508,6 +523,7 @@ TEST_F(ExportWindow, RunsMakeTheWorkbookAndPutThePlayersBoardBack) {
         QStringList found = filesIn(folder);
         found.sort();
         EXPECT_EQ(found, expectedFiles);
+        EXPECT_EQ(draws, c.random ? count : 0);
         EXPECT_EQ(form().DifficultyLevel, c.random ? lastLevel : c.level);
         EXPECT_EQ(program->formConfig()->itemIndex(), c.level);
     }
@@ -697,11 +713,12 @@ private:
 TEST_F(ExportWindow, AFailedWritePutsEverythingBackAndNamesTheFile) {
     struct Case {
         const char* what;
-        QString book;       // the workbook chosen
-        int item;           // of np
-        bool files;         // puzzle files
-        QString failing;    // the file the error names
-        QByteArray earlier; // an earlier workbook of that name, kept as it was
+        QString book;            // the workbook chosen
+        int item;                // of np
+        bool files;              // puzzle files
+        QString failing;         // the file the error names
+        QByteArray earlier;      // an earlier workbook of that name, kept as it was
+        QString tempFolder = {}; // where the board is parked, when not the usual one
     };
     const QString blocked = path(QStringLiteral("blocked"));
     ASSERT_TRUE(QDir().mkpath(blocked + QStringLiteral("/lote_002_M.sku")));
@@ -722,6 +739,9 @@ TEST_F(ExportWindow, AFailedWritePutsEverythingBackAndNamesTheFile) {
          {}},
         {"a folder where a puzzle file should be", blocked + QStringLiteral("/lote.xls"), 1, true,
          blocked + QStringLiteral("/lote_002_M.sku"), "earlier workbook"},
+        {"a file where the temporary folder should be", blocked + QStringLiteral("/lote.xls"), 0, true,
+         path(QStringLiteral("plain/MvSudoku-XXXXXX.tmp")), "earlier workbook",
+         path(QStringLiteral("plain"))},
     };
 #ifdef Q_OS_UNIX
     const QString readOnly = path(QStringLiteral("readonly"));
@@ -768,6 +788,8 @@ TEST_F(ExportWindow, AFailedWritePutsEverythingBackAndNamesTheFile) {
                             QApplication::overrideCursor() == nullptr && w().Gerar->isEnabled() &&
                             w().np->isEnabled() && w().Fechar->isEnabled();
         };
+        if (!c.tempFolder.isEmpty())
+            qputenv("TMPDIR", c.tempFolder.toLocal8Bit());
         withWindow([&](TfrmXLs& x) {
             choose(c.book);
             pickCount(c.item);
@@ -777,6 +799,7 @@ TEST_F(ExportWindow, AFailedWritePutsEverythingBackAndNamesTheFile) {
             QTest::mouseClick(x.Gerar, Qt::LeftButton);
             EXPECT_EQ(x.npg->text(), npg) << "no success reported";
         });
+        qputenv("TMPDIR", temp.path().toLocal8Bit());
         const QStringList errors = [&] {
             QStringList texts;
             for (const auto& m : seam.messages)
@@ -802,14 +825,19 @@ TEST_F(ExportWindow, AFailedWritePutsEverythingBackAndNamesTheFile) {
 
 // Input, keyboard and accessibility ----------------------------------------------
 
-TEST_F(ExportWindow, TakesNoInputWhileItRuns) {
-    bool clickedDuringRun = false;
+TEST_F(ExportWindow, AnswersTheWindowSystemButTakesNoInputWhileItRuns) {
+    bool queued = false;
     withWindow([&](TfrmXLs& x) {
         choose(path(QStringLiteral("lote.xls")));
         pickCount(1);
         RunWatcher watcher(form(), x);
-        // A click on Configurar queued by the window system during the run.
+        // Queued by the window system during the run: the main window made
+        // wider, and a click on Configurar.
         watcher.onFirstPaint = [&] {
+            QRect wider = form().windowHandle()->geometry();
+            wider.setWidth(wider.width() + 40);
+            QWindowSystemInterface::handleGeometryChange<
+                QWindowSystemInterface::AsynchronousDelivery>(form().windowHandle(), wider);
             QWindow* window = x.windowHandle();
             const QPoint at = x.fsBitBtn1->mapTo(&x, x.fsBitBtn1->rect().center());
             const QPoint global = x.mapToGlobal(at);
@@ -817,16 +845,16 @@ TEST_F(ExportWindow, TakesNoInputWhileItRuns) {
                 window, at, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
             QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
                 window, at, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
-            clickedDuringRun = true;
+            queued = true;
         };
         QTest::mouseClick(x.Gerar, Qt::LeftButton);
-        ASSERT_TRUE(clickedDuringRun);
+        ASSERT_TRUE(queued);
+        EXPECT_TRUE(watcher.resizedDuringRun) << "the main window froze for the whole run";
         EXPECT_EQ(seam.shownWindows.size(), 1u) << "the difficulty window opened during the run";
 
-        // Delivered once the run is over.
+        // The click was real: it arrives once the run is over.
         seam.windows.push_back([](QDialog* d) { return d->result(); });
-        QTest::qWait(50);
-        QCoreApplication::processEvents();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return seam.shownWindows.size() == 2; }));
         EXPECT_EQ(seam.shownWindows.back(), program->formConfig());
     });
 }
