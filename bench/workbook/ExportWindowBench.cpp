@@ -1,0 +1,170 @@
+// What a batch costs through the export window on the real main window, with
+// the main window shown (each puzzle painted) and hidden (nothing painted),
+// beside the same batch from malvor-sudoku-cli export. Every run draws the
+// same puzzles from the same seed.
+//
+// Offscreen:  QT_QPA_PLATFORM=offscreen export_window_bench
+// On X:       xvfb-run -a env QT_QPA_PLATFORM=xcb export_window_bench
+#include "app/Program.h"
+#include "engine/Random.h"
+#include "ui/DialogSeam.h"
+#include "ui/GuardedApplication.h"
+#include "ui/SuMain.h"
+#include "workbook/windows/FilenameEdit.h"
+#include "workbook/windows/XLS_Export.h"
+
+#include <QButtonGroup>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QWindow>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+using namespace malvor;
+
+constexpr std::uint64_t Seed = 20260;
+
+// No box may stop a measured run: each one ends it as an error.
+class NoBoxes final : public DialogSeam {
+public:
+    QString shown;
+    QMessageBox::StandardButton message(QWidget*, MessageKind, const QString&, const QString& text,
+                                        QMessageBox::StandardButtons,
+                                        QMessageBox::StandardButton) override {
+        shown = text;
+        return QMessageBox::Cancel;
+    }
+    QString openFileName(QWidget*, const QString&, const QString&, const QString&,
+                         const QString&) override {
+        return {};
+    }
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&,
+                         const QString&) override {
+        return {};
+    }
+    int exec(QDialog*) override { return 0; }
+    bool openUrl(const QUrl&) override { return false; }
+};
+
+int itemOf(int count) {
+    for (int i = 0; i < 10; ++i)
+        if (TfrmXLs::CountOfItem(i) == count)
+            return i;
+    return -1;
+}
+
+struct Session {
+    QTemporaryDir folder;
+    NoBoxes boxes;
+    std::unique_ptr<Program> program;
+
+    Session() {
+        setDialogs(&boxes);
+        program = std::make_unique<Program>(QStringList{});
+    }
+    ~Session() { setDialogs(nullptr); }
+};
+
+// Made after the application and gone before it.
+std::unique_ptr<Session> current;
+
+Session& session() {
+    if (!current)
+        current = std::make_unique<Session>();
+    return *current;
+}
+
+void BM_ExportWindow(benchmark::State& state) {
+    const int count = int(state.range(0));
+    const bool shown = state.range(1) != 0;
+    Session& s = session();
+    TForm1& form = s.program->form1();
+    TfrmXLs& window = *s.program->frmXLs();
+    if (shown) {
+        form.show();
+        window.show();
+        for (int i = 0; i < 500 && !form.windowHandle()->isExposed(); ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    } else {
+        window.hide();
+        form.hide();
+    }
+    const QString book = s.folder.filePath(QStringLiteral("janela.xls"));
+    window.Fich->SetFileName(book);
+    window.setNpIndex(itemOf(count));
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(book);
+        random::seed(Seed);
+        state.ResumeTiming();
+        window.Gerar->click();
+        if (!s.boxes.shown.isEmpty()) {
+            state.SkipWithError(s.boxes.shown.toStdString().c_str());
+            break;
+        }
+    }
+    state.counters["puzzles"] = count;
+}
+BENCHMARK(BM_ExportWindow)
+    ->ArgNames({"count", "shown"})
+    ->Args({10, 1})
+    ->Args({10, 0})
+    ->Args({100, 1})
+    ->Args({100, 0})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_CommandLineExport(benchmark::State& state) {
+    const int count = int(state.range(0));
+    Session& s = session();
+    const QString book = s.folder.filePath(QStringLiteral("cli.xls"));
+    const QStringList arguments = {"export",
+                                   "--out",
+                                   book,
+                                   "--count",
+                                   QString::number(count),
+                                   "--level",
+                                   "2",
+                                   "--seed",
+                                   QString::number(Seed)};
+    for (auto _ : state) {
+        QProcess cli;
+        cli.start(QStringLiteral(MALVOR_CLI), arguments);
+        if (!cli.waitForFinished(-1) || cli.exitCode() != 0) {
+            state.SkipWithError("malvor-sudoku-cli export failed");
+            break;
+        }
+    }
+    state.counters["puzzles"] = count;
+}
+BENCHMARK(BM_CommandLineExport)
+    ->ArgName("count")
+    ->Arg(10)
+    ->Arg(100)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // The program's settings go to a folder of the benchmark's, never the user's.
+    QStandardPaths::setTestModeEnabled(true);
+    QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
+    GuardedApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    current.reset();
+    return 0;
+}
