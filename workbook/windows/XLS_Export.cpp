@@ -1,6 +1,7 @@
 #include "workbook/windows/XLS_Export.h"
 
 #include "engine/windows/PuzzleCommands.h"
+#include "files/FileError.h"
 #include "files/windows/BoardFile.h"
 #include "ui/DialogSeam.h"
 #include "ui/GuardedApplication.h"
@@ -343,11 +344,11 @@ void TfrmXLs::GerarClick() {
     } catch (const std::exception& error) {
         // Everything back first, so that nothing the player had is lost
         // whatever the box does.
-        QString text = QString::fromUtf8(error.what());
+        QString text = escapedErrorText(error);
         try {
             run.PutBack();
         } catch (const std::exception& more) {
-            text += u'\n' + QString::fromUtf8(more.what());
+            text += u'\n' + escapedErrorText(more);
         }
         reportEscapedError(text);
         return;
@@ -384,6 +385,8 @@ void TfrmXLs::RunBatch(bool puzzleFiles, bool randomLevels) {
     builder.Finish(PuzzleCount);
     try {
         XLS.Write();
+    } catch (const FileError&) {
+        throw; // names the file and says why
     } catch (const std::exception& error) {
         throw std::runtime_error(QDir::toNativeSeparators(WorkbookName).toStdString() + ": " +
                                  error.what());

@@ -717,31 +717,30 @@ TEST_F(ExportWindow, AFailedWritePutsEverythingBackAndNamesTheFile) {
         int item;                // of np
         bool files;              // puzzle files
         QString failing;         // the file the error names
+        const char* reason;      // and why
         QByteArray earlier;      // an earlier workbook of that name, kept as it was
         QString tempFolder = {}; // where the board is parked, when not the usual one
     };
+    const char* const noFolder = "a pasta não existe.";
     const QString blocked = path(QStringLiteral("blocked"));
     ASSERT_TRUE(QDir().mkpath(blocked + QStringLiteral("/lote_002_M.sku")));
     writeBytes(blocked + QStringLiteral("/lote.xls"), "earlier workbook");
-    writeBytes(path(QStringLiteral("plain")), "a file, not a folder");
+    const QString plain = path(QStringLiteral("plain"));
+    writeBytes(plain, "a file, not a folder");
+    const QString missing = path(QStringLiteral("missing"));
     std::vector<Case> cases = {
-        {"no such folder",
-         path(QStringLiteral("missing/lote.xls")),
-         0,
-         false,
-         path(QStringLiteral("missing/lote.xls")),
-         {}},
+        {"no such folder", missing + "/lote.xls", 0, false, missing + "/lote.xls", noFolder, {}},
         {"a file where the folder should be",
-         path(QStringLiteral("plain/lote.xls")),
+         plain + "/lote.xls",
          0,
          true,
-         path(QStringLiteral("plain/lote_001_M.sku")),
+         plain + "/lote_001_M.sku",
+         noFolder,
          {}},
-        {"a folder where a puzzle file should be", blocked + QStringLiteral("/lote.xls"), 1, true,
-         blocked + QStringLiteral("/lote_002_M.sku"), "earlier workbook"},
-        {"a file where the temporary folder should be", blocked + QStringLiteral("/lote.xls"), 0, true,
-         path(QStringLiteral("plain/MvSudoku-XXXXXX.tmp")), "earlier workbook",
-         path(QStringLiteral("plain"))},
+        {"a folder where a puzzle file should be", blocked + "/lote.xls", 1, true,
+         blocked + "/lote_002_M.sku", "é uma pasta, não um ficheiro.", "earlier workbook"},
+        {"a file where the temporary folder should be", blocked + "/lote.xls", 0, true,
+         plain + "/MvSudoku-XXXXXX.tmp", noFolder, "earlier workbook", plain},
     };
 #ifdef Q_OS_UNIX
     const QString readOnly = path(QStringLiteral("readonly"));
@@ -751,27 +750,31 @@ TEST_F(ExportWindow, AFailedWritePutsEverythingBackAndNamesTheFile) {
     if (!readOnlyMount.mounted() && geteuid() != 0)
         QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     if (readOnlyMount.mounted() || geteuid() != 0) {
+        const char* why =
+            readOnlyMount.mounted() ? "o disco só permite leitura." : "não tem permissão.";
         cases.push_back({"a folder that cannot be written",
-                         readOnly + QStringLiteral("/lote.xls"),
+                         readOnly + "/lote.xls",
                          0,
                          false,
-                         readOnly + QStringLiteral("/lote.xls"),
+                         readOnly + "/lote.xls",
+                         why,
                          {}});
         cases.push_back({"a folder that cannot be written, with puzzle files",
-                         readOnly + QStringLiteral("/lote.xls"),
+                         readOnly + "/lote.xls",
                          0,
                          true,
-                         readOnly + QStringLiteral("/lote_001_M.sku"),
+                         readOnly + "/lote_001_M.sku",
+                         why,
                          {}});
     } else {
         std::printf("[ SKIPPED  ] a folder that cannot be written: mounting is refused here\n");
     }
     if (fullMount.mounted()) {
-        // An earlier small file fits beside the parked board, a workbook does not.
+        // An earlier small file fits, a workbook beside it does not.
         const QByteArray earlier(4096, 'x');
-        writeBytes(full + QStringLiteral("/lote.xls"), earlier);
-        cases.push_back({"a full disk", full + QStringLiteral("/lote.xls"), 0, false,
-                         full + QStringLiteral("/lote.xls"), earlier});
+        writeBytes(full + "/lote.xls", earlier);
+        cases.push_back({"a full disk", full + "/lote.xls", 0, false, full + "/lote.xls",
+                         "o disco está cheio.", earlier});
     } else {
         std::printf("[ SKIPPED  ] a full disk: no small file system can be mounted here\n");
     }
@@ -808,9 +811,8 @@ TEST_F(ExportWindow, AFailedWritePutsEverythingBackAndNamesTheFile) {
             return texts;
         }();
         ASSERT_EQ(errors.size(), 1) << seam.messageTexts().join(u'|').toStdString();
-        EXPECT_TRUE(errors[0].startsWith(QDir::toNativeSeparators(c.failing) + ": "))
-            << errors[0].toStdString();
-        EXPECT_GT(errors[0].size(), c.failing.size() + 2);
+        EXPECT_EQ(errors[0], u8("Não consigo gravar o ficheiro \"") +
+                                 QDir::toNativeSeparators(c.failing) + u8("\": ") + u8(c.reason));
         EXPECT_TRUE(backWhenShown) << "the error showed before everything was back";
         EXPECT_TRUE(PlayerState::of(*program) == before);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
