@@ -4,6 +4,7 @@
 #include "engine/Random.h"
 #include "tests/support/AccessibleDriver.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/SystemFaults.h"
 #include "tests/workbook/PythonCheck.h"
 #include "ui/BoardView.h"
 #include "ui/Constants.h"
@@ -685,31 +686,6 @@ TEST_F(ExportWindow, OkOnTheOverwriteQuestionReplacesTheWorkbook) {
 
 // Failures ---------------------------------------------------------------------
 
-#ifdef Q_OS_UNIX
-// Tests run as root here, where permission bits stop nothing: a read-only or
-// tiny file system mounted over a folder of the test does, when mounting is
-// allowed; otherwise the permission bits do for anyone else.
-class Mount {
-public:
-    Mount(const QString& folder, const QString& options) : folder_(folder) {
-        QDir().mkpath(folder);
-        if (geteuid() != 0)
-            return;
-        mounted_ = QProcess::execute(QStringLiteral("mount"),
-                                     {"-t", "tmpfs", "-o", options, "tmpfs", folder}) == 0;
-    }
-    ~Mount() {
-        if (mounted_)
-            QProcess::execute(QStringLiteral("umount"), {"-l", folder_});
-    }
-    bool mounted() const { return mounted_; }
-
-private:
-    QString folder_;
-    bool mounted_ = false;
-};
-#endif
-
 TEST_F(ExportWindow, AFailedWritePutsEverythingBackAndNamesTheFile) {
     struct Case {
         const char* what;
@@ -742,16 +718,18 @@ TEST_F(ExportWindow, AFailedWritePutsEverythingBackAndNamesTheFile) {
         {"a file where the temporary folder should be", blocked + "/lote.xls", 0, true,
          plain + "/MvSudoku-XXXXXX.tmp", noFolder, "earlier workbook", plain},
     };
-#ifdef Q_OS_UNIX
+#ifdef Q_OS_LINUX
+    // Tests run as root here, where permission bits stop nothing: a read-only
+    // and a tiny file system do, where mounting is allowed; otherwise the
+    // permission bits do for anyone else.
     const QString readOnly = path(QStringLiteral("readonly"));
-    const QString full = path(QStringLiteral("full"));
-    Mount readOnlyMount(readOnly, QStringLiteral("ro,size=64k"));
-    Mount fullMount(full, QStringLiteral("size=8k"));
-    if (!readOnlyMount.mounted() && geteuid() != 0)
+    test::SmallDisk readOnlyDisk(readOnly, 64 * 1024, true);
+    if (!readOnlyDisk.ok() && geteuid() != 0) {
+        QDir().mkpath(readOnly);
         QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    if (readOnlyMount.mounted() || geteuid() != 0) {
-        const char* why =
-            readOnlyMount.mounted() ? "o disco só permite leitura." : "não tem permissão.";
+    }
+    if (readOnlyDisk.ok() || geteuid() != 0) {
+        const char* why = readOnlyDisk.ok() ? "o disco só permite leitura." : "não tem permissão.";
         cases.push_back({"a folder that cannot be written",
                          readOnly + "/lote.xls",
                          0,
@@ -767,16 +745,22 @@ TEST_F(ExportWindow, AFailedWritePutsEverythingBackAndNamesTheFile) {
                          why,
                          {}});
     } else {
-        std::printf("[ SKIPPED  ] a folder that cannot be written: mounting is refused here\n");
+        std::printf("[ SKIPPED  ] a folder that cannot be written: %s\n",
+                    readOnlyDisk.why().c_str());
     }
-    if (fullMount.mounted()) {
-        // An earlier small file fits, a workbook beside it does not.
+    test::SmallDisk full(path(QStringLiteral("full")), 64 * 1024);
+    if (full.ok()) {
+        // An earlier small file is there, and no room for a workbook beside it.
         const QByteArray earlier(4096, 'x');
-        writeBytes(full + "/lote.xls", earlier);
-        cases.push_back({"a full disk", full + "/lote.xls", 0, false, full + "/lote.xls",
-                         "o disco está cheio.", earlier});
+        writeBytes(full.path("lote.xls"), earlier);
+        if (full.leaveFree(4096)) {
+            cases.push_back({"a full disk", full.path("lote.xls"), 0, false, full.path("lote.xls"),
+                             "o disco está cheio.", earlier});
+        } else {
+            ADD_FAILURE() << "the small disk could not be filled";
+        }
     } else {
-        std::printf("[ SKIPPED  ] a full disk: no small file system can be mounted here\n");
+        std::printf("[ SKIPPED  ] a full disk: %s\n", full.why().c_str());
     }
 #endif
 
@@ -819,7 +803,7 @@ TEST_F(ExportWindow, AFailedWritePutsEverythingBackAndNamesTheFile) {
         // No half-written workbook; an earlier one untouched.
         const QString folder = QFileInfo(c.book).absolutePath();
         EXPECT_EQ(readAll(c.book), c.earlier);
-        for (const QString& f : filesIn(folder))
+        for (const QString& f : QDir(folder).entryList(QDir::Files | QDir::Hidden))
             EXPECT_TRUE(f == "lote.xls" || f.endsWith(".sku")) << f.toStdString();
     }
     seam.onError = nullptr;
