@@ -28,9 +28,18 @@ public:
     std::string toLine() const;
 
     std::string text(int col, int row) const override { return cells_[col * 9 + row]; }
+// GCC 12 at -O3 sees an impossible overlap in std::string's copy of a short
+// text inlined here (GCC bug 105329, fixed in GCC 13); the copy is sound.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
     void setText(int col, int row, std::string_view text) override {
         cells_[col * 9 + row].assign(text);
     }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
     void showMessage(std::string_view text) override {
         messages.push_back({false, std::string(text)});
     }
@@ -41,7 +50,9 @@ public:
         if (index >= 0 && index < 3)
             status[index].assign(text);
     }
-    void processEvents() override { ++repaints; }
+    void processEvents() override {
+        ++repaints;
+    }
 
     std::vector<Message> messages;
     std::array<std::string, 3> status;

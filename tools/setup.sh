@@ -41,7 +41,8 @@ if [ "${MALVOR_SANITIZE:-0}" = 1 ]; then
     options+=(-DMALVOR_SANITIZE=ON -DMALVOR_BENCH=OFF)
 fi
 if [ "$mode" = test ]; then
-    options+=(-DMALVOR_TESTS=ON)
+    # Our own runs keep every warning an error.
+    options+=(-DMALVOR_TESTS=ON -DMALVOR_WERROR=ON)
 else
     options+=(-DMALVOR_TESTS=OFF -DMALVOR_BENCH=OFF)
 fi
