@@ -112,7 +112,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
 
 void TAboutBox::FormCreate() {
     ProductName->setText(QStringLiteral("Malvor |SU|DO|KU|"));
-    Label2->setText(QString::fromUtf8("Versão 2.0.0.61"));
+    Label2->setText(QString::fromUtf8("Versão " MALVOR_VERSION));
     Label1->setText(NoticeText);
     URLLabel1->setText(MakerSite);
     Comments->setText(QString::fromUtf8("Este programa é gratuito e pode ser copiado livremente.\n"

@@ -1,8 +1,8 @@
+#include "../support/RunTool.h"
+
 #include <QDir>
 #include <QFile>
 #include <QMimeDatabase>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
@@ -12,25 +12,6 @@ namespace {
 const QString Desktop = QStringLiteral(MALVOR_SOURCE_DIR "/files/desktop/malvor-sudoku.desktop");
 const QString MimeXml = QStringLiteral(MALVOR_SOURCE_DIR "/files/desktop/malvor-sudoku.xml");
 const QString MimeType = QStringLiteral("application/x-malvor-sudoku");
-
-struct Run {
-    int exitCode = -1;
-    QString output;
-};
-
-// Runs a checking tool; an absent tool skips the check rather than fail it.
-std::optional<Run> runTool(const QString& tool, const QStringList& args) {
-    const QString path = QStandardPaths::findExecutable(tool);
-    if (path.isEmpty())
-        return std::nullopt;
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(path, args);
-    if (!p.waitForFinished(60000))
-        return Run{-1, "timed out"};
-    return Run{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-               QString::fromLocal8Bit(p.readAll())};
-}
 
 QMap<QString, QString> desktopEntry() {
     QFile f(Desktop);
@@ -47,11 +28,12 @@ QMap<QString, QString> desktopEntry() {
 } // namespace
 
 TEST(DesktopEntry, PassesTheDesktopEntryValidator) {
-    const auto run = runTool("desktop-file-validate", {Desktop});
+    const auto run = malvor::test::runTool("desktop-file-validate", {Desktop});
     if (!run)
         GTEST_SKIP() << "desktop-file-validate is not installed";
-    EXPECT_EQ(run->exitCode, 0) << run->output.toStdString();
-    EXPECT_TRUE(run->output.trimmed().isEmpty()) << run->output.toStdString();
+    const QString said = run->output + run->errors;
+    EXPECT_EQ(run->exitCode, 0) << said.toStdString();
+    EXPECT_TRUE(said.trimmed().isEmpty()) << said.toStdString();
 }
 
 TEST(DesktopEntry, OpensOnePuzzleFileAsTheOneArgument) {
@@ -85,11 +67,12 @@ TEST(MimeTypeFile, IsRecognisedOnceInstalled) {
     QTemporaryDir data;
     ASSERT_TRUE(QDir(data.path()).mkpath("mime/packages"));
     ASSERT_TRUE(QFile::copy(MimeXml, data.filePath("mime/packages/malvor-sudoku.xml")));
-    const auto run = runTool("update-mime-database", {data.filePath("mime")});
+    const auto run = malvor::test::runTool("update-mime-database", {data.filePath("mime")});
     if (!run)
         GTEST_SKIP() << "update-mime-database is not installed";
-    ASSERT_EQ(run->exitCode, 0) << run->output.toStdString();
-    EXPECT_FALSE(run->output.contains("error", Qt::CaseInsensitive)) << run->output.toStdString();
+    const QString said = run->output + run->errors;
+    ASSERT_EQ(run->exitCode, 0) << said.toStdString();
+    EXPECT_FALSE(said.contains("error", Qt::CaseInsensitive)) << said.toStdString();
     QFile globs(data.filePath("mime/globs2"));
     ASSERT_TRUE(globs.open(QIODevice::ReadOnly));
     EXPECT_TRUE(globs.readAll().contains("application/x-malvor-sudoku:*.sku"));
