@@ -118,10 +118,9 @@ void TXLSRows::SetRowHeight(int first, int last, int height) {
 // ---- TSheet ----------------------------------------------------------------
 
 TSheet::TSheet(TSheets& owner, TCellFormats& formats)
-    : FOwner(owner), FFormats(formats), FCells(formats), FColumns(formats), FRows(formats),
-      FPrintSettings(FStorage), FApplyFormat(formats, FCells, [this](int col, int row) {
-          return DefaultFormatIndex(col, row);
-      }) {}
+    : FOwner(owner), FCells(formats), FColumns(formats), FRows(formats), FPrintSettings(FStorage),
+      FApplyFormat(formats, FCells,
+                   [this](int col, int row) { return DefaultFormatIndex(col, row); }) {}
 
 bool TSheet::SetName(const QString& name) {
     for (const auto& other : FOwner.FItems) {

@@ -258,7 +258,6 @@ private:
     friend class TSheets;
 
     TSheets& FOwner;
-    TCellFormats& FFormats;
     TRecordStorageSheet FStorage;
     TCellStorage FCells;
     TXLSColumns FColumns;
