@@ -440,6 +440,8 @@ void TForm1::setStatusPanel(int index, const QString& text) {
         if (QLayout* layout = StatusBarData->layout())
             layout->activate();
     }
+    if (panel->text() == text)
+        return;
     panel->setText(text);
     if (StatusBarData->isVisible())
         StatusBarData->repaint();

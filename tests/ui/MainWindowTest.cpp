@@ -529,6 +529,38 @@ TEST_F(MainWindow, StatusBarHasThreePanels) {
     EXPECT_EQ(f.statusPanel(2), malvor::NoticeText);
 }
 
+// A new text is painted at once, inside a long command too; the text a panel
+// already shows is not painted again, so a batch of commands does not wait
+// on the screen for nothing.
+TEST_F(MainWindow, StatusTextsArePaintedAtOnceAndOnlyWhenNew) {
+    TForm1& f = start();
+    QApplication::processEvents();
+    struct Counter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    f.StatusBarData->installEventFilter(&counter);
+    const std::tuple<int, const char*, bool> steps[] = {
+        {0, "A gerar...", true}, {0, "A gerar...", false}, {0, "Pronto", true},
+        {1, "Resolvido", true},  {1, "Resolvido", false},  {2, "antes", true},
+        {2, "antes", false},     {0, "Pronto", false},
+    };
+    for (const auto& [panel, text, painted] : steps) {
+        SCOPED_TRACE(testing::Message() << panel << " " << text);
+        counter.paints = 0;
+        f.setStatusPanel(panel, QString::fromUtf8(text));
+        EXPECT_EQ(f.statusPanel(panel), QString::fromUtf8(text));
+        EXPECT_EQ(counter.paints > 0, painted);
+    }
+    counter.paints = 0;
+    f.resetStatusText();
+    f.resetStatusText();
+    EXPECT_EQ(counter.paints, 1);
+}
+
 TEST_F(MainWindow, StatusPanelsShowTheirWholeTexts) {
     struct Panel {
         int index;
