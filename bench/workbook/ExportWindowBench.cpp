@@ -1,7 +1,8 @@
 // What a batch costs through the export window on the real main window, with
 // the main window shown (each puzzle painted) and hidden (nothing painted),
 // beside the same batch from malvor-sudoku-cli export. Every run draws the
-// same puzzles from the same seed.
+// same puzzles from the same seed. And what one status text painted at once
+// costs, of which a run paints about nine per puzzle.
 //
 // Offscreen:  QT_QPA_PLATFORM=offscreen export_window_bench
 // On X:       xvfb-run -a env QT_QPA_PLATFORM=xcb export_window_bench
@@ -121,6 +122,22 @@ BENCHMARK(BM_ExportWindow)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// One new status text, painted at once as Generate and Solve paint theirs:
+// what each of a run's status texts costs on this screen.
+void BM_StatusTextPainted(benchmark::State& state) {
+    Session& s = session();
+    TForm1& form = s.program->form1();
+    form.show();
+    for (int i = 0; i < 500 && !form.windowHandle()->isExposed(); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    bool odd = false;
+    for (auto _ : state) {
+        form.setStatusPanel(0, odd ? QStringLiteral("A gerar...") : QStringLiteral("Pronto"));
+        odd = !odd;
+    }
+}
+BENCHMARK(BM_StatusTextPainted)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_CommandLineExport(benchmark::State& state) {
     const int count = int(state.range(0));
