@@ -338,6 +338,7 @@ TEST_F(Cli, AnExportRefusesWhatIsNoRegularFile) {
         std::string args, err;
     } cases[] = {
         {"--out " + quoted(fifo), fifo + ": Not a regular file"},
+        {"--out " + quoted(fifo) + " --sku", fifo + ": Not a regular file"}, // no puzzle file made
         {"--out " + quoted((dir / "link.xls").string()),
          (dir / "link.xls").string() + ": Not a regular file"},
         {"--out " + quoted((dir / "folder.xls").string()),
