@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <cstring>
 #include <stdexcept>
 
 namespace malvor {
@@ -34,6 +35,8 @@ public:
         bool any = false;
         bool lastWasCR = false;
         for (;;) {
+            if (line.length > keep && !stopAfterKeep)
+                skipWithinBuffer(line.length, lastWasCR);
             const int byte = next();
             if (byte < 0)
                 break;
@@ -60,6 +63,20 @@ public:
     }
 
 private:
+    // Passes over the rest of a line held in the buffer up to its line end,
+    // a block at a time: only its length counts.
+    void skipWithinBuffer(qint64& length, bool& lastWasCR) {
+        const char* start = buffer_ + pos_;
+        const auto* end =
+            static_cast<const char*>(std::memchr(start, '\n', size_t(filled_ - pos_)));
+        const qint64 n = (end ? end : buffer_ + filled_) - start;
+        if (n == 0)
+            return;
+        length += n;
+        lastWasCR = start[n - 1] == '\r';
+        pos_ += n;
+    }
+
     int next() {
         if (pos_ == filled_) {
             if (total_ >= MaxBytesRead)

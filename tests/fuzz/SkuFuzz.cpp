@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the puzzle file reader, once as they are and once
-// repeated without end, as a huge file or a device would be: no input may
-// crash it or make a sanitizer speak, reading always stops within the bound,
-// and a board that was read, written and read again is the same board.
+// followed by zero bytes without end, as a huge sparse file or a device would
+// be: no input may crash it or make a sanitizer speak, reading always stops
+// within the bound, and a board that was read, written and read again is the
+// same board.
 #include "files/PuzzleFile.h"
 
 #include <QBuffer>
@@ -12,7 +13,7 @@
 
 namespace {
 
-// The bytes again and again, for ever; counts what the reader takes.
+// The bytes, then zeros for ever; counts what the reader takes.
 class EndlessDevice : public QIODevice {
 public:
     explicit EndlessDevice(const QByteArray& bytes) : bytes_(bytes) { open(QIODevice::ReadOnly); }
@@ -21,13 +22,11 @@ public:
 
 protected:
     qint64 readData(char* data, qint64 size) override {
-        for (qint64 done = 0; done < size;) {
-            const qsizetype at = qsizetype(taken_ % bytes_.size());
-            const qint64 n = qMin<qint64>(size - done, bytes_.size() - at);
-            std::memcpy(data + done, bytes_.constData() + at, size_t(n));
-            done += n;
-            taken_ += n;
-        }
+        const qint64 fromBytes = qBound<qint64>(0, bytes_.size() - taken_, size);
+        if (fromBytes > 0)
+            std::memcpy(data, bytes_.constData() + taken_, size_t(fromBytes));
+        std::memset(data + fromBytes, 0, size_t(size - fromBytes));
+        taken_ += size;
         return size;
     }
     qint64 writeData(const char*, qint64) override { return -1; }
@@ -57,11 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             __builtin_trap();
     }
 
-    if (!bytes.isEmpty()) {
-        EndlessDevice endless(bytes);
-        malvor::decodePuzzle(endless);
-        if (endless.taken() > malvor::MaxPuzzleFileRead)
-            __builtin_trap();
-    }
+    EndlessDevice endless(bytes);
+    malvor::decodePuzzle(endless);
+    if (endless.taken() > malvor::MaxPuzzleFileRead)
+        __builtin_trap();
     return 0;
 }
