@@ -50,13 +50,17 @@ std::vector<InputLines::Line> linesOf(const std::string& input, std::size_t keep
 
 TEST(InputLines, ALongLineIsMeasuredButNeverHeldWhole) {
     const std::string huge(10'000'000, '7');
-    const auto lines = linesOf(huge + "\r\nnext\n", 81);
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0].head, std::string(81, '7'));
-    EXPECT_LE(lines[0].head.capacity(), 1024u);
-    EXPECT_EQ(lines[0].length, 10'000'000u);
-    EXPECT_FALSE(lines[0].blank);
-    EXPECT_EQ(lines[1].head, "next");
+    std::stringbuf buffer(huge + "\r\nnext\n");
+    InputLines lines(buffer, 81);
+    InputLines::Line line;
+    ASSERT_TRUE(lines.next(line));
+    EXPECT_EQ(line.head, std::string(81, '7'));
+    EXPECT_LE(line.head.capacity(), 1024u) << "the line was held whole";
+    EXPECT_EQ(line.length, 10'000'000u);
+    EXPECT_FALSE(line.blank);
+    ASSERT_TRUE(lines.next(line));
+    EXPECT_EQ(line.head, "next");
+    EXPECT_FALSE(lines.next(line));
 }
 
 TEST(InputLines, LineEndsBlanksAndTheByteOrderMark) {
