@@ -1,7 +1,7 @@
 #include "engine/SuGrid.h"
 
-#include "engine/Random.h"
-
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -11,6 +11,46 @@
 namespace malvor {
 
 static_assert(std::is_trivially_copyable_v<TGridData>, "a record is copied as one flat block");
+
+namespace {
+
+constexpr std::uint64_t EveryByte = 0x0101010101010101ull;
+
+bool isSingle(unsigned bits) {
+    return bits != 0 && (bits & (bits - 1)) == 0;
+}
+
+// For every cell, 0xFF in the count bytes of its column, row and box.
+constexpr auto UnitBytesOfCell = [] {
+    std::array<std::array<std::uint64_t, 4>, 81> table{};
+    for (int i = 0; i < 81; ++i)
+        for (const std::uint8_t unit : geometry::UnitsOfCell[i])
+            table[i][unit / 8] |= 0xFFull << (8 * (unit % 8));
+    return table;
+}();
+
+// The count words of a digit with no cell counted: only the bytes after unit
+// 26 hold Placed.
+constexpr std::array<std::uint64_t, 4> NoCounts = {0, 0, 0, 0x8080808080000000ull};
+static_assert(TGridData::Placed == 0x80);
+
+// One cell fewer, or one more, can take the digit in each of the cell's units.
+void uncount(std::uint64_t (&counts)[4], int i) {
+    const auto& units = UnitBytesOfCell[i];
+    counts[0] -= units[0] & EveryByte;
+    counts[1] -= units[1] & EveryByte;
+    counts[2] -= units[2] & EveryByte;
+    counts[3] -= units[3] & EveryByte;
+}
+void count(std::uint64_t (&counts)[4], int i) {
+    const auto& units = UnitBytesOfCell[i];
+    counts[0] += units[0] & EveryByte;
+    counts[1] += units[1] & EveryByte;
+    counts[2] += units[2] & EveryByte;
+    counts[3] += units[3] & EveryByte;
+}
+
+} // namespace
 
 TGridData::TGridData(std::int32_t depth, std::int32_t& counter, std::int32_t limit) {
     Init(depth, counter, limit);
@@ -25,10 +65,61 @@ void TGridData::Init(std::int32_t depth, std::int32_t& counter, std::int32_t lim
 }
 
 void TGridData::resetCandidates() {
-    static constexpr std::uint8_t freshCell[10] = {0, 1, 1, 1, 1, 1, 1, 1, 1, 1};
-    for (auto& column : Candidates)
-        for (auto& cell : column)
-            std::memcpy(cell, freshCell, sizeof freshCell);
+    for (std::uint16_t& flags : Candidates)
+        flags = AllDigits;
+    for (auto& counts : UnitCounts)
+        for (int k = 0; k < 4; ++k)
+            counts[k] = NoCounts[k] + (k < 3 ? 9 * EveryByte : 0x0000000009090909ull);
+    for (geometry::CellSet& cells : DigitCells)
+        cells = geometry::CellSet::all();
+    NakedSingles = {};
+    DeadCells = 0;
+    ChangedDigits = AllDigits;
+    Clashing = false;
+    DigitLost = false;
+}
+
+// The flags as a fresh record would have them after every non-empty cell was
+// placed, computed in one go.
+void TGridData::rebuildCandidates() {
+    std::uint16_t present[27] = {};
+    Clashing = false;
+    for (int i = 0; i < 81; ++i)
+        if (const int d = Cells[i / 9][i % 9]; d != 0)
+            for (const std::uint8_t unit : geometry::UnitsOfCell[i]) {
+                Clashing = Clashing || (present[unit] & (1u << d)) != 0;
+                present[unit] = static_cast<std::uint16_t>(present[unit] | (1u << d));
+            }
+
+    for (auto& counts : UnitCounts)
+        std::copy(NoCounts.begin(), NoCounts.end(), counts);
+    for (geometry::CellSet& cells : DigitCells)
+        cells = {};
+    NakedSingles = {};
+    DeadCells = 0;
+    ChangedDigits = AllDigits;
+    DigitLost = false;
+    for (int i = 0; i < 81; ++i) {
+        if (Cells[i / 9][i % 9] != 0) {
+            Candidates[i] = FilledMark;
+            continue;
+        }
+        const auto& units = geometry::UnitsOfCell[i];
+        const unsigned left =
+            AllDigits & ~(present[units[0]] | present[units[1]] | present[units[2]]);
+        Candidates[i] = static_cast<std::uint16_t>(left);
+        for (unsigned rest = left; rest != 0; rest &= rest - 1) {
+            const int d = std::countr_zero(rest);
+            DigitCells[d - 1].add(i);
+            count(UnitCounts[d - 1], i);
+        }
+        DeadCells += left == 0;
+        NakedSingles.assign(i, isSingle(left));
+    }
+    for (int unit = 0; unit < 27; ++unit)
+        for (unsigned rest = present[unit]; rest != 0; rest &= rest - 1)
+            UnitCounts[std::countr_zero(rest) - 1][unit / 8] |= std::uint64_t{Placed}
+                                                                << (8 * (unit % 8));
 }
 
 TGridData TGridData::CreateCopy(const TGridData& source) {
@@ -43,18 +134,42 @@ void TGridData::CopyFrom(const TGridData& source) {
 }
 
 void TGridData::PlaceDigit(int c, int r, int d) {
-    std::uint8_t* cell = Candidates[c][r];
-    cell[0] = 1;
-    std::memset(cell + 1, 0, 9);
-    for (int i = 0; i < 9; ++i)
-        Candidates[c][i][d] = 0;
-    for (int i = 0; i < 9; ++i)
-        Candidates[i][r][d] = 0;
-    const int bc = c - c % 3;
-    const int br = r - r % 3;
-    for (int i = bc; i < bc + 3; ++i)
-        for (int j = br; j < br + 3; ++j)
-            Candidates[i][j][d] = 0;
+    placeDigit(c * 9 + r, d);
+}
+
+void TGridData::placeDigit(int i, int d) {
+    const unsigned own = Candidates[i];
+    if (own == 0)
+        --DeadCells; // an empty cell without candidates, filled after all
+    if ((own & (1u << d)) == 0)
+        Clashing = true;
+    Candidates[i] = FilledMark;
+    NakedSingles.remove(i);
+    ChangedDigits |= (own & AllDigits) | (1u << d);
+    for (unsigned rest = own & AllDigits; rest != 0; rest &= rest - 1) {
+        const int e = std::countr_zero(rest);
+        DigitCells[e - 1].remove(i);
+        uncount(UnitCounts[e - 1], i);
+    }
+
+    // Strike d from the peers that still have it.
+    geometry::CellSet& cells = DigitCells[d - 1];
+    const geometry::CellSet struck = cells & geometry::SightOfCell[i];
+    cells = cells & ~geometry::SightOfCell[i];
+    const unsigned bit = 1u << d;
+    for (int peer = struck.first(); peer >= 0; peer = struck.firstFrom(peer + 1)) {
+        const unsigned left = Candidates[peer] & ~bit;
+        Candidates[peer] = static_cast<std::uint16_t>(left);
+        uncount(UnitCounts[d - 1], peer);
+        DeadCells += left == 0;
+        NakedSingles.assign(peer, isSingle(left));
+    }
+
+    // d now stands in the cell's column, row and box.
+    std::uint64_t(&counts)[4] = UnitCounts[d - 1];
+    for (int k = 0; k < 4; ++k)
+        counts[k] = (counts[k] & ~UnitBytesOfCell[i][k]) |
+                    (UnitBytesOfCell[i][k] & (std::uint64_t{Placed} * EveryByte));
 }
 
 CellTextKind ParseCellText(std::string_view text, int* value) {
@@ -105,7 +220,7 @@ bool TGridData::LoadFromView(EngineView& board) {
                 board.showMessage("Error: \"" + text + "\" is not in range");
                 return false;
             case CellTextKind::Digit:
-                place(c, r, number);
+                place(c * 9 + r, number);
                 break;
             }
         }
@@ -120,208 +235,6 @@ void TGridData::StoreToView(EngineView& board) const {
             board.setText(c, r,
                           Cells[c][r] == 0 ? std::string_view(" ") : std::string_view(&digit, 1));
         }
-    }
-}
-
-bool TGridData::PropagatePass() {
-    int placed = 0;
-
-    // Naked singles. Flags are single bytes 0/1, so eight of them sum in one word.
-    for (int c = 0; c < 9; ++c) {
-        for (int r = 0; r < 9; ++r) {
-            const std::uint8_t* cell = Candidates[c][r];
-            if (cell[0] != 0)
-                continue;
-            std::uint64_t low;
-            std::memcpy(&low, cell + 1, sizeof low);
-            if ((low * 0x0101010101010101ull >> 56) + cell[9] != 1)
-                continue;
-            const int d = low != 0 ? std::countr_zero(low) / 8 + 1 : 9;
-            place(c, r, d);
-            ++placed;
-        }
-    }
-
-    // Hidden singles, digit by digit: columns, rows, then boxes.
-    for (int d = 1; d <= 9; ++d) {
-        for (int c = 0; c < 9; ++c) {
-            int found = -1;
-            int count = 0;
-            for (int r = 0; r < 9 && count < 2; ++r)
-                if (Candidates[c][r][d]) {
-                    found = r;
-                    ++count;
-                }
-            if (count == 1) {
-                place(c, found, d);
-                ++placed;
-            }
-        }
-        for (int r = 0; r < 9; ++r) {
-            int found = -1;
-            int count = 0;
-            for (int c = 0; c < 9 && count < 2; ++c)
-                if (Candidates[c][r][d]) {
-                    found = c;
-                    ++count;
-                }
-            if (count == 1) {
-                place(found, r, d);
-                ++placed;
-            }
-        }
-        for (int b = 0; b < 3; ++b) {
-            for (int a = 0; a < 3; ++a) {
-                int foundC = -1;
-                int foundR = -1;
-                int count = 0;
-                for (int c = 3 * b; c < 3 * b + 3 && count < 2; ++c)
-                    for (int r = 3 * a; r < 3 * a + 3; ++r)
-                        if (Candidates[c][r][d]) {
-                            foundC = c;
-                            foundR = r;
-                            ++count;
-                        }
-                if (count == 1) {
-                    place(foundC, foundR, d);
-                    ++placed;
-                }
-            }
-        }
-    }
-    return placed > 0;
-}
-
-bool TGridData::IsFull() const {
-    for (const auto& column : Cells)
-        for (const std::int32_t value : column)
-            if (value == 0)
-                return false;
-    return true;
-}
-
-bool TGridData::HasDeadEnd() const {
-    for (const auto& column : Candidates)
-        for (const auto& cell : column) {
-            if (cell[0] != 0)
-                continue;
-            std::uint64_t low;
-            std::memcpy(&low, cell + 1, sizeof low);
-            if (low == 0 && cell[9] == 0)
-                return true;
-        }
-    return false;
-}
-
-bool TGridData::Propagate() {
-    if (*Counter > Limit)
-        return false;
-    ++*Counter;
-    while (PropagatePass()) {
-    }
-    return IsFull();
-}
-
-bool TGridData::Solve() {
-    if (Propagate())
-        return true;
-    if (Depth <= 0)
-        return false;
-    if (HasDeadEnd())
-        return false;
-
-    // Trial phase: one placement, then propagation, on a copy.
-    for (int c = 0; c < 9; ++c)
-        for (int r = 0; r < 9; ++r)
-            for (int d = 1; d <= 9; ++d) {
-                if (!Candidates[c][r][d])
-                    continue;
-                TGridData trial = CreateCopy(*this);
-                trial.place(c, r, d);
-                if (trial.Propagate()) {
-                    CopyFrom(trial);
-                    return true;
-                }
-                if (*Counter > Limit)
-                    return false;
-            }
-
-    // Recursive phase: the same placements, each searched one level deeper.
-    for (int c = 0; c < 9; ++c)
-        for (int r = 0; r < 9; ++r)
-            for (int d = 1; d <= 9; ++d) {
-                if (!Candidates[c][r][d])
-                    continue;
-                TGridData trial = CreateCopy(*this);
-                trial.place(c, r, d);
-                if (trial.Solve()) {
-                    CopyFrom(trial);
-                    return true;
-                }
-            }
-    return false;
-}
-
-void TGridData::Build(int attempts, CellArray* fullGrid) {
-    bool visited[9][9] = {};
-
-    for (;;) {
-        *Counter = 0;
-        Init(2, *Counter, 2000);
-        for (int i = 0; i < 50; ++i) {
-            const int c = random::below(9);
-            const int r = random::below(9);
-            const int d = random::below(9) + 1;
-            if (Candidates[c][r][d])
-                place(c, r, d);
-        }
-        if (Solve())
-            break;
-    }
-    if (fullGrid)
-        std::memcpy(*fullGrid, Cells, sizeof Cells);
-
-    // Only 81 distinct cells exist: more attempts could never find a new one.
-    if (attempts > 81)
-        attempts = 81;
-    TGridData check = CreateCopy(*this);
-    for (int k = 0; k < attempts; ++k) {
-        int c;
-        int r;
-        do {
-            c = random::below(9);
-            r = random::below(9);
-        } while (visited[c][r]);
-        visited[c][r] = true;
-
-        const int digit = Cells[c][r];
-        Cells[c][r] = 0;
-        resetCandidates();
-        for (int i = 0; i < 9; ++i)
-            for (int j = 0; j < 9; ++j)
-                if (Cells[i][j] != 0)
-                    PlaceDigit(i, j, Cells[i][j]);
-
-        check.CopyFrom(*this);
-        *Counter = 0;
-        check.Depth = 0;
-        if (!check.Propagate())
-            place(c, r, digit);
-    }
-}
-
-int RemovalAttempts(int level) {
-    switch (level) {
-    case 0:
-        return 48;
-    case 1:
-        return 55;
-    case 2:
-        return 65;
-    case 3:
-        return 81;
-    default:
-        return 62;
     }
 }
 
