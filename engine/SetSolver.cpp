@@ -36,46 +36,87 @@ bool TSetSolver::HasConflict(const Board& board) {
     return conflict;
 }
 
-void TSetSolver::rebuildUnits() {
-    std::uint16_t boxes[10] = {};
-    std::uint16_t columns[9] = {};
-    std::uint16_t rows[9] = {};
-    for (int c = 0; c < 9; ++c)
-        for (int r = 0; r < 9; ++r) {
-            const std::uint16_t bit = static_cast<std::uint16_t>((1u << board_[c * 9 + r]) & ~1u);
-            boxes[BoxNumber(c, r)] |= bit;
-            columns[c] |= bit;
-            rows[r] |= bit;
-        }
-    for (int b = 1; b <= 9; ++b)
-        boxes_[b] = DigitSet::of(boxes[b]);
-    for (int i = 0; i < 9; ++i) {
-        columns_[i] = DigitSet::of(columns[i]);
-        rows_[i] = DigitSet::of(rows[i]);
-    }
+using geometry::CellSet;
+
+TSetSolver::Sight TSetSolver::Sight::Of(const Board& board) {
+    Sight sight;
+    sight.Empty = CellSet::all();
+    // Nine candidates everywhere: 9 = 8 + 1.
+    sight.Count[0] = CellSet::all();
+    sight.Count[3] = CellSet::all();
+    for (int i = 0; i < 81; ++i)
+        if (board[i] != 0)
+            sight.place(i, board[i]);
+    return sight;
 }
 
-bool TSetSolver::sweep() {
+CellSet TSetSolver::Sight::withCount(int count) const {
+    CellSet match = CellSet::all();
+    for (int k = 0; k < 4; ++k)
+        match &= (count >> k) & 1 ? Count[k] : ~Count[k];
+    return match;
+}
+
+DigitSet TSetSolver::Sight::candidates(int i) const {
+    const int word = i >> 6;
+    const std::uint64_t cell = 1ull << (i & 63);
+    std::uint16_t bits = 0;
+    for (int d = 1; d <= 9; ++d)
+        if ((Seen[d - 1].words[word] & cell) == 0)
+            bits = static_cast<std::uint16_t>(bits | (1u << d));
+    return DigitSet::of(bits);
+}
+
+int TSetSolver::Sight::onlyCandidate(int i) const {
+    const int word = i >> 6;
+    const std::uint64_t cell = 1ull << (i & 63);
+    int d = 1;
+    while (d < 9 && (Seen[d - 1].words[word] & cell) != 0)
+        ++d;
+    return d;
+}
+
+// One singles sweep, column by column. Every cell's record (its candidates)
+// is taken on the board as it stands when the sweep reaches the cell, so the
+// sweep goes in stretches: the first empty cell from here on with exactly one
+// candidate gets it, and the next stretch starts after that cell on the new
+// board. `solved`: every record came out empty and no cell is empty.
+bool TSetSolver::sweep(bool& solved) {
     bool placed = false;
-    for (int c = 0; c < 9; ++c)
-        for (int r = 0; r < 9; ++r) {
-            const int i = c * 9 + r;
-            const int b = BoxNumber(c, r);
-            DigitSet& record = records_[i];
-            record = DigitSet::of(DigitSet::AllDigits &
-                                  ~(columns_[c].Bits | rows_[r].Bits | boxes_[b].Bits));
-            if (board_[i] != 0 || record.Count != 1)
-                continue;
-            const int d = record.takeSmallest();
-            board_[i] = static_cast<std::uint8_t>(d);
-            // The digit was in none of the three units, so including it
-            // rebuilds them exactly.
-            boxes_[b].include(d);
-            columns_[c].include(d);
-            rows_[r].include(d);
-            placed = true;
+    bool noCandidates = true;
+    int from = 0;
+    for (;;) {
+        const CellSet single =
+            sight_.Count[0] & ~(sight_.Count[1] | sight_.Count[2] | sight_.Count[3]);
+        const int cell = (single & sight_.Empty).firstFrom(from);
+        // The records before `cell`; that cell's own one is emptied by taking its digit.
+        if (noCandidates) {
+            const int counted =
+                (sight_.Count[0] | sight_.Count[1] | sight_.Count[2] | sight_.Count[3])
+                    .firstFrom(from);
+            noCandidates = counted < 0 || (cell >= 0 && counted >= cell);
         }
+        if (cell < 0)
+            break;
+        const int d = sight_.onlyCandidate(cell);
+        board_[cell] = static_cast<std::uint8_t>(d);
+        sight_.place(cell, d);
+        placed = true;
+        from = cell + 1;
+    }
+    solved = noCandidates && sight_.Empty.empty();
     return placed;
+}
+
+// The first empty cell in sweep order with the fewest candidates, fewer than
+// nine; -1 when there is none.
+int TSetSolver::chooseCell() const {
+    for (int count = 0; count < 9; ++count) {
+        const CellSet match = sight_.withCount(count) & sight_.Empty;
+        if (!match.empty())
+            return match.first();
+    }
+    return -1;
 }
 
 bool TSetSolver::IsSolved(const std::array<DigitSet, 81>& records, const Board& board) {
@@ -88,13 +129,19 @@ bool TSetSolver::IsSolved(const std::array<DigitSet, 81>& records, const Board& 
     return true;
 }
 
-void TSetSolver::writeBoard(EngineView& view, const Board& board) {
-    for (int c = 0; c < 9; ++c)
-        for (int r = 0; r < 9; ++r) {
-            const std::uint8_t value = board[c * 9 + r];
-            const char digit = static_cast<char>('0' + value);
-            view.setText(c, r, value == 0 ? std::string_view() : std::string_view(&digit, 1));
-        }
+// Writes the board to the view. The solver alone writes the view while it
+// runs, so after the first write only the cells that changed need a new text.
+void TSetSolver::show(EngineView& view) {
+    for (int i = 0; i < 81; ++i) {
+        const std::uint8_t value = board_[i];
+        if (shownOnce_ && shown_[i] == value)
+            continue;
+        const char digit = static_cast<char>('0' + value);
+        view.setText(i / 9, i % 9, value == 0 ? std::string_view() : std::string_view(&digit, 1));
+    }
+    shown_ = board_;
+    shownOnce_ = true;
+    view.processEvents();
 }
 
 TSetSolver::Result TSetSolver::Run(EngineView& view) {
@@ -111,35 +158,27 @@ TSetSolver::Result TSetSolver::Run(EngineView& view) {
             original[c * 9 + r] = view.text(c, r);
 
     iterations_ = 0;
+    shownOnce_ = false;
     int top = 1;
     bool succeeded = false;
-    // The unit sets always hold the digits of their units: the sweep and a
-    // guess add digits that were in none of the three, and only a restored
-    // board needs them built afresh.
-    rebuildUnits();
+    sight_ = Sight::Of(board_);
     while (!succeeded) {
-        const bool placed = sweep();
-        succeeded = IsSolved(records_, board_);
+        const bool placed = sweep(succeeded);
 
         if (!placed && !succeeded) {
-            int chosen = -1;
-            int fewest = 9;
-            for (int i = 0; i < 81; ++i)
-                if (board_[i] == 0 && records_[i].Count < fewest) {
-                    chosen = i;
-                    fewest = records_[i].Count;
-                }
+            int chosen = chooseCell();
             int digit = 0;
             DigitSet untried;
             if (chosen >= 0) {
-                digit = records_[chosen].takeSmallest();
-                untried = records_[chosen];
+                untried = sight_.candidates(chosen);
+                digit = untried.takeSmallest();
             }
             bool resumed = false;
             while (digit == 0 && top > 1) {
                 --top;
                 GuessFrame& frame = stack_[top];
                 board_ = frame.Saved;
+                sight_ = frame.SavedSight;
                 chosen = frame.Col * 9 + frame.Row;
                 digit = frame.Untried.takeSmallest();
                 untried = frame.Untried;
@@ -158,28 +197,21 @@ TSetSolver::Result TSetSolver::Run(EngineView& view) {
             frame.Row = static_cast<std::uint8_t>(chosen % 9);
             frame.Untried = untried;
             frame.Saved = board_;
+            frame.SavedSight = sight_;
             if (top < StackSize)
                 ++top;
             if (trace_)
                 trace_->guessed(chosen / 9, chosen % 9, digit, resumed, board_);
-            if (resumed)
-                rebuildUnits();
             board_[chosen] = static_cast<std::uint8_t>(digit);
-            const int c = chosen / 9;
-            const int r = chosen % 9;
-            boxes_[BoxNumber(c, r)].include(digit);
-            columns_[c].include(digit);
-            rows_[r].include(digit);
+            sight_.place(chosen, digit);
         }
 
         if (iterations_ % RepaintEvery == 0) {
-            writeBoard(view, board_);
-            view.processEvents();
+            show(view);
         }
         ++iterations_;
     }
-    writeBoard(view, board_);
-    view.processEvents();
+    show(view);
     return Result::Solved;
 }
 

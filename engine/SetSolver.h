@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/BoardGeometry.h"
 #include "engine/DigitSet.h"
 #include "engine/EngineView.h"
 
@@ -12,6 +13,11 @@ namespace malvor {
 // count, then a guess at the empty cell with the fewest candidates, with an
 // explicit stack of board copies. It reads the board view afresh and writes
 // its progress back every 50 passes.
+//
+// The unit sets are kept as one set of cells per digit, the cells whose
+// column, row or box holds the digit: a cell's candidates are the digits whose
+// set leaves it out. The candidate counts of all 81 cells are kept beside
+// them, so a sweep finds its singles without visiting the cells one by one.
 class TSetSolver {
 public:
     // Cell (c, r) is element c * 9 + r: column by column, as the sweeps go.
@@ -28,11 +34,50 @@ public:
         virtual void guessed(int c, int r, int d, bool resumed, const Board& before) = 0;
     };
 
+    // What the digits on a board leave to every cell, kept current as digits
+    // are placed.
+    struct Sight {
+        // Seen[d - 1]: the cells whose column, row or box holds d.
+        geometry::CellSet Seen[9];
+        geometry::CellSet Empty;
+        // Every cell's number of candidates, filled cells too, bit by bit:
+        // Count[k] holds the cells whose count has bit k set.
+        geometry::CellSet Count[4];
+
+        static Sight Of(const Board& board);
+
+        // The cell and its peers see d; those that had d as a candidate lose
+        // it, which takes one off their counts.
+        void place(int i, int d) {
+            const geometry::CellSet sees = geometry::SightOfCell[i];
+            geometry::CellSet& seen = Seen[d - 1];
+            const geometry::CellSet losing = sees & ~seen;
+            const geometry::CellSet borrow0 = losing & ~Count[0];
+            const geometry::CellSet borrow1 = borrow0 & ~Count[1];
+            const geometry::CellSet borrow2 = borrow1 & ~Count[2];
+            Count[0] = Count[0] ^ losing;
+            Count[1] = Count[1] ^ borrow0;
+            Count[2] = Count[2] ^ borrow1;
+            Count[3] = Count[3] ^ borrow2;
+            seen |= sees;
+            Empty.remove(i);
+        }
+
+        // The cells with exactly `count` candidates.
+        geometry::CellSet withCount(int count) const;
+        // The candidates of cell i.
+        DigitSet candidates(int i) const;
+        // The candidate of a cell that has exactly one.
+        int onlyCandidate(int i) const;
+    };
+
     struct GuessFrame {
         std::uint8_t Col = 0;
         std::uint8_t Row = 0;
         DigitSet Untried;
         Board Saved{};
+        // What Saved's digits see, so that backtracking rebuilds nothing.
+        Sight SavedSight;
     };
 
     static constexpr int StackSize = 81;
@@ -46,7 +91,8 @@ public:
     static bool HasConflict(const Board& board);
 
     // Solved: no cell has a candidate left and no cell is empty. (No
-    // candidate anywhere also holds for a dead end whose empty cells have none.)
+    // candidate anywhere also holds for a dead end whose empty cells have
+    // none.) The sweep applies this rule to the candidates it counts.
     static bool IsSolved(const std::array<DigitSet, 81>& records, const Board& board);
 
     // The solver proper (Sol2Click): Solved, or a box was shown.
@@ -56,18 +102,18 @@ public:
     std::uint32_t Iterations() const { return iterations_; }
 
 private:
-    void rebuildUnits();
-    bool sweep();
-    static void writeBoard(EngineView& view, const Board& board);
+    bool sweep(bool& solved);
+    int chooseCell() const;
+    void show(EngineView& view);
 
     Board board_{};
-    DigitSet columns_[9];
-    DigitSet rows_[9];
-    DigitSet boxes_[10]; // numbered 1..9
-    std::array<DigitSet, 81> records_;
+    Sight sight_;
     GuessFrame stack_[StackSize + 1]; // frames numbered 1..81
     std::uint32_t iterations_ = 0;
     Trace* trace_ = nullptr;
+    // What the view shows of the board, once written.
+    Board shown_{};
+    bool shownOnce_ = false;
 };
 
 } // namespace malvor
