@@ -47,6 +47,14 @@ private:
     const MemoryBoard& source_;
 };
 
+// Items are puzzles; the counter "puzzle" is the time one puzzle takes.
+void perPuzzle(benchmark::State& state, std::size_t puzzles) {
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(puzzles));
+    state.counters["puzzle"] = benchmark::Counter(static_cast<double>(puzzles),
+                                                  benchmark::Counter::kIsIterationInvariantRate |
+                                                      benchmark::Counter::kInvert);
+}
+
 void BM_Build(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     random::seed(1);
@@ -74,6 +82,62 @@ std::vector<MemoryBoard> generatedPuzzles(std::uint64_t seed, int level) {
     }
     return puzzles;
 }
+
+// A board as the generator's random start leaves it: 50 random tries, each
+// placing its digit where it is still a candidate.
+TGridData randomStart(std::uint64_t seed, std::int32_t& counter) {
+    random::seed(seed);
+    TGridData record(2, counter, 5000);
+    for (int i = 0; i < 50; ++i) {
+        const int c = random::below(9);
+        const int r = random::below(9);
+        const int d = random::below(9) + 1;
+        if (record.Candidate(c, r, d)) {
+            record.Cells[c][r] = d;
+            record.PlaceDigit(c, r, d);
+        }
+    }
+    return record;
+}
+
+// One propagation run as a trial makes it: the record copied, then Propagate.
+void propagateRuns(benchmark::State& state, const std::vector<TGridData>& boards) {
+    std::int32_t counter = 0;
+    TGridData work = TGridData::CreateCopy(boards.front());
+    std::size_t next = 0;
+    for (auto _ : state) {
+        work.CopyFrom(boards[next]);
+        counter = 0;
+        work.Counter = &counter;
+        benchmark::DoNotOptimize(work.Propagate());
+        benchmark::DoNotOptimize(work.Cells);
+        next = (next + 1) % boards.size();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+// Random starts: few digits, propagation stalls or meets a contradiction.
+void BM_PropagateRandomStart(benchmark::State& state) {
+    std::int32_t counter = 0;
+    std::vector<TGridData> boards;
+    for (std::uint64_t seed = 1; seed <= 100; ++seed)
+        boards.push_back(randomStart(seed, counter));
+    propagateRuns(state, boards);
+}
+BENCHMARK(BM_PropagateRandomStart)->Unit(benchmark::kNanosecond);
+
+// Generated level-3 puzzles: propagation fills the whole board.
+void BM_PropagateGenerated(benchmark::State& state) {
+    std::int32_t counter = 0;
+    std::vector<TGridData> boards;
+    for (MemoryBoard& puzzle : generatedPuzzles(4, 3)) {
+        TGridData record(2, counter, 5000);
+        record.LoadFromView(puzzle);
+        boards.push_back(record);
+    }
+    propagateRuns(state, boards);
+}
+BENCHMARK(BM_PropagateGenerated)->Unit(benchmark::kNanosecond);
 
 void BM_EngineSolveGenerated(benchmark::State& state) {
     std::vector<MemoryBoard> puzzles = generatedPuzzles(2, 3);
@@ -113,7 +177,7 @@ void BM_SetSolverHardCorpus(benchmark::State& state) {
                 state.SkipWithError("unsolved puzzle");
         }
     }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(puzzles.size()));
+    perPuzzle(state, puzzles.size());
 }
 BENCHMARK(BM_SetSolverHardCorpus)->Unit(benchmark::kMillisecond);
 
@@ -127,7 +191,7 @@ void BM_SolveRoutineHardCorpus(benchmark::State& state) {
                 state.SkipWithError("unsolved puzzle");
         }
     }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(puzzles.size()));
+    perPuzzle(state, puzzles.size());
 }
 BENCHMARK(BM_SolveRoutineHardCorpus)->Unit(benchmark::kMillisecond);
 
