@@ -1,9 +1,13 @@
 #include "files/FileNames.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
+#include <climits>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -85,6 +89,23 @@ QByteArray fileNameBytes(const QString& name) {
     }
     bytes.append(QStringView(name).mid(start).toUtf8());
     return bytes;
+}
+
+QString absoluteFileName(const QString& name) {
+#ifdef Q_OS_UNIX
+    if (name.startsWith(u'/'))
+        return QDir::cleanPath(name);
+    QByteArray folder(PATH_MAX, Qt::Uninitialized);
+    while (!::getcwd(folder.data(), size_t(folder.size()))) {
+        if (errno != ERANGE)
+            return QFileInfo(name).absoluteFilePath();
+        folder.resize(folder.size() * 2);
+    }
+    folder.truncate(qsizetype(std::strlen(folder.constData())));
+    return QDir::cleanPath(fileNameFromBytes(folder) + u'/' + name);
+#else
+    return QFileInfo(name).absoluteFilePath();
+#endif
 }
 
 bool removeFile(const QString& name) {

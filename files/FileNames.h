@@ -14,6 +14,10 @@ namespace malvor {
 QString fileNameFromBytes(QByteArrayView bytes);
 QByteArray fileNameBytes(const QString& name);
 
+// The name as a full path. A relative name is joined to the current folder
+// as the system's bytes, so a folder whose name is not UTF-8 is kept too.
+QString absoluteFileName(const QString& name);
+
 // Deletes the file of that name (bytes as above); false when it could not.
 bool removeFile(const QString& name);
 

@@ -1,8 +1,8 @@
 #include "workbook/PuzzleWorkbookBuilder.h"
 
+#include "files/FileNames.h"
 #include "ui/Constants.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 #include <stdexcept>
@@ -79,7 +79,8 @@ QString ExportPuzzleFileName(const QString& workbookFile, int n, int level) {
     const QString name = ExportBaseName(workbookFile) + QLatin1Char('_') + prefix +
                          QString::number(n) + QLatin1Char('_') + ExportLevelCode(level) +
                          QStringLiteral(".sku");
-    return QFileInfo(workbookFile).absoluteDir().filePath(name);
+    const QString book = absoluteFileName(workbookFile);
+    return book.left(book.lastIndexOf(u'/') + 1) + name;
 }
 
 void TPuzzleWorkbookBuilder::ConfigureWorkbook(TXLSWorkbook& xls) {

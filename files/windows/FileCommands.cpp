@@ -109,14 +109,13 @@ void FileCommands::AcceptFiles(const QStringList& paths) {
 void openFromCommandLine(TForm1& form, const QStringList& arguments) {
     if (arguments.size() != 1)
         return;
-    const QFileInfo info(arguments.constFirst());
     if (!fileExists(arguments.constFirst())) {
         showMessage(
             &form, QString::fromUtf8("Não encontro o ficheiro \"%1\"").arg(arguments.constFirst()));
         return;
     }
     // The current file is kept as a full path, whatever the folder Save runs in.
-    const QString name = info.absoluteFilePath();
+    const QString name = absoluteFileName(arguments.constFirst());
     // Start-up runs outside the event loop's error report, so report here.
     try {
         ReadPuzzleFile(form, name);

@@ -662,17 +662,26 @@ TEST_F(FileCommandsTest, AnUnreadableFileOnTheCommandLineIsReportedAndStartUpGoe
     EXPECT_EQ(form().CurrentFile, QString());
     EXPECT_EQ(form().windowTitle(), "Malvor |SU|DO|KU|");
 }
-#endif
 
+// Also inside a folder whose own name is not UTF-8: the full path is made of
+// the system's bytes too.
 TEST_F(FileCommandsTest, ARelativeNameOnTheCommandLineBecomesAFullPath) {
-    writeBytes(path("a.sku"), encodePuzzle(samplePuzzle()));
-    const QString before = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(dir.path()));
-    start({"a.sku"});
-    QDir::setCurrent(before);
-    EXPECT_EQ(form().CurrentFile, path("a.sku"));
-    expectBoardShows(samplePuzzle());
+    for (const QByteArray& sub : {QByteArray("plain"), QByteArray("caf\xe9")}) {
+        SCOPED_TRACE(sub.toStdString());
+        const QByteArray folder = QFile::encodeName(dir.path()) + '/' + sub;
+        ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
+        const QString file = fileNameFromBytes(folder + "/a.sku");
+        saveFileAtomically(file, encodePuzzle(samplePuzzle()));
+        const QByteArray before = QFile::encodeName(QDir::currentPath());
+        ASSERT_EQ(::chdir(folder.constData()), 0);
+        start({"a.sku"});
+        ASSERT_EQ(::chdir(before.constData()), 0);
+        EXPECT_TRUE(seam.messages.empty()) << seam.messageTexts().join(u'|').toStdString();
+        EXPECT_EQ(form().CurrentFile, file);
+        expectBoardShows(samplePuzzle());
+    }
 }
+#endif
 
 // Parking the board -------------------------------------------------------------
 

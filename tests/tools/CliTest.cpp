@@ -361,38 +361,59 @@ TEST_F(Cli, AnExportRefusesWhatIsNoRegularFile) {
 }
 
 // Names as the bytes given: not UTF-8, or too long for the usual temporary
-// name beside them, written and written again to the very files named.
+// name beside them, written and written again to the very files named; also
+// a name relative to a current folder whose own name is not UTF-8.
 TEST_F(Cli, OddNamesAreWrittenAndRewrittenToTheVeryFiles) {
     const struct {
+        std::string folder;
         std::string book;
+        bool relative; // given from inside the folder
         bool sku;
         std::set<std::string> files;
         std::string shown; // the name as stdout shows it
     } cases[] = {
-        {"\xff\xfe.xls", true, {"\xff\xfe.xls", "\xff\xfe_001_M.sku"}, "\\xFF\\xFE.xls"},
-        {std::string(246, 'w') + ".xls", false, {std::string(246, 'w') + ".xls"}, ""},
-        {std::string(240, 'p') + ".xls",
+        {"names",
+         "\xff\xfe.xls",
+         false,
+         true,
+         {"\xff\xfe.xls", "\xff\xfe_001_M.sku"},
+         "\\xFF\\xFE.xls"},
+        {"names",
+         std::string(246, 'w') + ".xls",
+         false,
+         false,
+         {std::string(246, 'w') + ".xls"},
+         ""},
+        {"names",
+         std::string(240, 'p') + ".xls",
+         false,
          true,
          {std::string(240, 'p') + ".xls", std::string(240, 'p') + "_001_M.sku"},
          ""}, // a puzzle file name of 250 bytes
+        {"caf\xe9", "lote.xls", true, true, {"lote.xls", "lote_001_M.sku"}, "lote.xls"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.shown);
-        const std::filesystem::path folder = dir / "names";
+        SCOPED_TRACE(c.book.substr(0, 20));
+        const std::filesystem::path folder = dir / c.folder;
         std::filesystem::remove_all(folder);
         std::filesystem::create_directory(folder);
-        const std::string book = folder.string() + "/" + c.book;
+        const std::string book = c.relative ? c.book : folder.string() + "/" + c.book;
         for (const int seed : {1, 2}) {
+            const std::string args = " export --out " + quoted(book) +
+                                     " --count 1 --level 2 --seed " + std::to_string(seed) +
+                                     (c.sku ? " --sku" : "");
             const Outcome result =
-                run("export --out " + quoted(book) + " --count 1 --level 2 --seed " +
-                    std::to_string(seed) + (c.sku ? " --sku" : ""));
+                c.relative ? shell("cd " + quoted(folder.string()) + " && '" MALVOR_CLI "'" + args)
+                           : run(args);
             EXPECT_EQ(result.status, 0) << result.err;
             EXPECT_EQ(namesIn(folder), c.files);
             if (!c.shown.empty()) {
-                EXPECT_EQ(result.out, folder.string() + "/" + c.shown + ": 1 puzzle\n");
+                EXPECT_EQ(result.out,
+                          (c.relative ? "" : folder.string() + "/") + c.shown + ": 1 puzzle\n");
             }
         }
-        EXPECT_EQ(contentOf(book).substr(0, 8), "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
+        EXPECT_EQ(contentOf(folder.string() + "/" + c.book).substr(0, 8),
+                  "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
     }
 }
 
