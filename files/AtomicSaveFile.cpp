@@ -347,6 +347,11 @@ void AtomicSaveFile::cancel() {
 
 #endif
 
+void checkSaveCanBegin(const QString& fileName) {
+    AtomicSaveFile probe(fileName);
+    probe.begin(); // and cancelled as it goes
+}
+
 void saveFileAtomically(const QString& fileName, const QByteArray& content) {
     AtomicSaveFile file(fileName);
     file.begin();

@@ -72,6 +72,11 @@ private:
 #endif
 };
 
+// Whether a save of that name can begin, checked before any work that would
+// be lost or left behind: the target is a regular file or none, and its
+// folder takes a new file. Throws the FileError the save would meet.
+void checkSaveCanBegin(const QString& fileName);
+
 // Writes the whole content with an AtomicSaveFile. Throws FileError.
 void saveFileAtomically(const QString& fileName, const QByteArray& content);
 

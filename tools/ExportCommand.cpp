@@ -150,8 +150,7 @@ int runExport(std::span<const std::string> args, std::istream&, std::ostream& ou
     // file is: the folder must take a new file, and an existing target must be
     // a regular file.
     try {
-        AtomicSaveFile probe(o.out);
-        probe.begin();
+        checkSaveCanBegin(o.out);
     } catch (const FileError& e) {
         reportFileError(err, "export", e);
         return ExitFailed;

@@ -1,6 +1,7 @@
 #include "workbook/windows/XLS_Export.h"
 
 #include "engine/windows/PuzzleCommands.h"
+#include "files/AtomicSaveFile.h"
 #include "files/FileError.h"
 #include "files/windows/BoardFile.h"
 #include "ui/DialogSeam.h"
@@ -337,6 +338,9 @@ void TfrmXLs::GerarClick() {
     BaseName = ExportBaseName(WorkbookName);
     Run run(*this, configuredLevel);
     try {
+        // Refused before any puzzle file is made: a folder, pipe or device of
+        // that name, or a folder that takes no new file.
+        checkSaveCanBegin(WorkbookName);
         run.Start();
         XLS.SetFilename(WorkbookName);
         PuzzleCount = CountOfItem(npIndex());

@@ -39,6 +39,7 @@
 #include <set>
 
 #ifdef Q_OS_UNIX
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -689,13 +690,14 @@ TEST_F(ExportWindow, OkOnTheOverwriteQuestionReplacesTheWorkbook) {
 TEST_F(ExportWindow, AFailedWritePutsEverythingBackAndNamesTheFile) {
     struct Case {
         const char* what;
-        QString book;            // the workbook chosen
-        int item;                // of np
-        bool files;              // puzzle files
-        QString failing;         // the file the error names
-        const char* reason;      // and why
-        QByteArray earlier;      // an earlier workbook of that name, kept as it was
-        QString tempFolder = {}; // where the board is parked, when not the usual one
+        QString book;              // the workbook chosen
+        int item;                  // of np
+        bool files;                // puzzle files
+        QString failing;           // the file the error names
+        const char* reason;        // and why
+        QByteArray earlier;        // an earlier workbook of that name, kept as it was
+        QString tempFolder = {};   // where the board is parked, when not the usual one
+        bool noPuzzleFile = false; // the workbook refused before any puzzle file is made
     };
     const char* const noFolder = "a pasta não existe.";
     const QString blocked = path(QStringLiteral("blocked"));
@@ -704,20 +706,47 @@ TEST_F(ExportWindow, AFailedWritePutsEverythingBackAndNamesTheFile) {
     const QString plain = path(QStringLiteral("plain"));
     writeBytes(plain, "a file, not a folder");
     const QString missing = path(QStringLiteral("missing"));
+    const QString folderBook = path(QStringLiteral("folder/lote.xls"));
+    ASSERT_TRUE(QDir().mkpath(folderBook));
     std::vector<Case> cases = {
         {"no such folder", missing + "/lote.xls", 0, false, missing + "/lote.xls", noFolder, {}},
         {"a file where the folder should be",
          plain + "/lote.xls",
          0,
          true,
-         plain + "/lote_001_M.sku",
+         plain + "/lote.xls",
          noFolder,
-         {}},
+         {},
+         {},
+         true},
         {"a folder where a puzzle file should be", blocked + "/lote.xls", 1, true,
          blocked + "/lote_002_M.sku", "é uma pasta, não um ficheiro.", "earlier workbook"},
         {"a file where the temporary folder should be", blocked + "/lote.xls", 0, true,
          plain + "/MvSudoku-XXXXXX.tmp", noFolder, "earlier workbook", plain},
+        {"a folder where the workbook should be",
+         folderBook,
+         0,
+         true,
+         folderBook,
+         "é uma pasta, não um ficheiro.",
+         {},
+         {},
+         true},
     };
+#ifdef Q_OS_UNIX
+    const QString pipes = path(QStringLiteral("pipes"));
+    ASSERT_TRUE(QDir().mkpath(pipes));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipes + "/lote.xls").constData(), 0644), 0);
+    cases.push_back({"a named pipe where the workbook should be",
+                     pipes + "/lote.xls",
+                     0,
+                     true,
+                     pipes + "/lote.xls",
+                     "não é um ficheiro normal.",
+                     {},
+                     {},
+                     true});
+#endif
 #ifdef Q_OS_LINUX
     // Tests run as root here, where permission bits stop nothing: a read-only
     // and a tiny file system do, where mounting is allowed; otherwise the
@@ -741,9 +770,11 @@ TEST_F(ExportWindow, AFailedWritePutsEverythingBackAndNamesTheFile) {
                          readOnly + "/lote.xls",
                          0,
                          true,
-                         readOnly + "/lote_001_M.sku",
+                         readOnly + "/lote.xls",
                          why,
-                         {}});
+                         {},
+                         {},
+                         true});
     } else {
         std::printf("[ SKIPPED  ] a folder that cannot be written: %s\n",
                     readOnlyDisk.why().c_str());
@@ -802,9 +833,13 @@ TEST_F(ExportWindow, AFailedWritePutsEverythingBackAndNamesTheFile) {
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         // No half-written workbook; an earlier one untouched.
         const QString folder = QFileInfo(c.book).absolutePath();
-        EXPECT_EQ(readAll(c.book), c.earlier);
+        const QFileInfo target(c.book);
+        if (!target.exists() || target.isFile()) { // a pipe would wait to be read
+            EXPECT_EQ(readAll(c.book), c.earlier);
+        }
         for (const QString& f : QDir(folder).entryList(QDir::Files | QDir::Hidden))
-            EXPECT_TRUE(f == "lote.xls" || f.endsWith(".sku")) << f.toStdString();
+            EXPECT_TRUE(f == "lote.xls" || (f.endsWith(".sku") && !c.noPuzzleFile))
+                << f.toStdString();
     }
     seam.onError = nullptr;
 }
