@@ -72,6 +72,11 @@ struct CellSet {
     constexpr CellSet operator^(CellSet o) const {
         return {{words[0] ^ o.words[0], words[1] ^ o.words[1]}};
     }
+    // The cells of this set that are not in o: cheaper than & ~o, which must
+    // keep the complement within the board.
+    constexpr CellSet without(CellSet o) const {
+        return {{words[0] & ~o.words[0], words[1] & ~o.words[1]}};
+    }
     // The complement within the 81 cells.
     constexpr CellSet operator~() const { return {{~words[0], ~words[1] & HighCells}}; }
     constexpr CellSet& operator|=(CellSet o) { return *this = *this | o; }

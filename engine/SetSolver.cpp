@@ -2,6 +2,7 @@
 
 #include "engine/SuGrid.h"
 
+#include <bit>
 #include <string>
 
 namespace malvor {
@@ -53,21 +54,25 @@ TSetSolver::Sight TSetSolver::Sight::Of(const Board& board) {
 CellSet TSetSolver::Sight::withCount(int count) const {
     CellSet match = CellSet::all();
     for (int k = 0; k < 4; ++k)
-        match &= (count >> k) & 1 ? Count[k] : ~Count[k];
+        match = (count >> k) & 1 ? match & Count[k] : match.without(Count[k]);
     return match;
 }
 
-DigitSet TSetSolver::Sight::candidates(int i) const {
+unsigned TSetSolver::Sight::seenDigits(int i) const {
     const int word = i >> 6;
-    const std::uint64_t cell = 1ull << (i & 63);
-    std::uint16_t bits = 0;
+    const int bit = i & 63;
+    unsigned seen = 0;
     for (int d = 1; d <= 9; ++d)
-        if ((Seen[d - 1].words[word] & cell) == 0)
-            bits = static_cast<std::uint16_t>(bits | (1u << d));
-    return DigitSet::of(bits);
+        seen |= static_cast<unsigned>((Seen[d - 1].words[word] >> bit) & 1u) << d;
+    return seen;
+}
+
+DigitSet TSetSolver::Sight::candidates(int i) const {
+    return DigitSet::of(static_cast<std::uint16_t>(DigitSet::AllDigits & ~seenDigits(i)));
 }
 
 int TSetSolver::Sight::onlyCandidate(int i) const {
+    // Stops at the digit: cheaper than gathering all nine.
     const int word = i >> 6;
     const std::uint64_t cell = 1ull << (i & 63);
     int d = 1;
@@ -87,7 +92,7 @@ bool TSetSolver::sweep(bool& solved) {
     int from = 0;
     for (;;) {
         const CellSet single =
-            sight_.Count[0] & ~(sight_.Count[1] | sight_.Count[2] | sight_.Count[3]);
+            sight_.Count[0].without(sight_.Count[1] | sight_.Count[2] | sight_.Count[3]);
         const int cell = (single & sight_.Empty).firstFrom(from);
         // The records before `cell`; that cell's own one is emptied by taking its digit.
         if (noCandidates) {
@@ -111,8 +116,20 @@ bool TSetSolver::sweep(bool& solved) {
 // The first empty cell in sweep order with the fewest candidates, fewer than
 // nine; -1 when there is none.
 int TSetSolver::chooseCell() const {
-    for (int count = 0; count < 9; ++count) {
-        const CellSet match = sight_.withCount(count) & sight_.Empty;
+    const CellSet* count = sight_.Count;
+    // Counts up to three first, read off the two low bits: a guess mostly
+    // goes to a cell with two.
+    const CellSet low = sight_.Empty.without(count[2] | count[3]);
+    if (!low.empty()) {
+        const CellSet byCount[4] = {low.without(count[0] | count[1]),
+                                    (low & count[0]).without(count[1]),
+                                    (low & count[1]).without(count[0]), low & count[0] & count[1]};
+        for (const CellSet& match : byCount)
+            if (!match.empty())
+                return match.first();
+    }
+    for (int n = 4; n < 9; ++n) {
+        const CellSet match = sight_.withCount(n) & sight_.Empty;
         if (!match.empty())
             return match.first();
     }

@@ -51,10 +51,10 @@ public:
         void place(int i, int d) {
             const geometry::CellSet sees = geometry::SightOfCell[i];
             geometry::CellSet& seen = Seen[d - 1];
-            const geometry::CellSet losing = sees & ~seen;
-            const geometry::CellSet borrow0 = losing & ~Count[0];
-            const geometry::CellSet borrow1 = borrow0 & ~Count[1];
-            const geometry::CellSet borrow2 = borrow1 & ~Count[2];
+            const geometry::CellSet losing = sees.without(seen);
+            const geometry::CellSet borrow0 = losing.without(Count[0]);
+            const geometry::CellSet borrow1 = borrow0.without(Count[1]);
+            const geometry::CellSet borrow2 = borrow1.without(Count[2]);
             Count[0] = Count[0] ^ losing;
             Count[1] = Count[1] ^ borrow0;
             Count[2] = Count[2] ^ borrow1;
@@ -69,6 +69,8 @@ public:
         DigitSet candidates(int i) const;
         // The candidate of a cell that has exactly one.
         int onlyCandidate(int i) const;
+        // The digits cell i sees, as bits 1..9.
+        unsigned seenDigits(int i) const;
     };
 
     struct GuessFrame {
