@@ -29,6 +29,15 @@ constexpr auto UnitBytesOfCell = [] {
     return table;
 }();
 
+// The same with 1 in those bytes: what a cell adds to its units' counts.
+constexpr auto UnitOnesOfCell = [] {
+    std::array<std::array<std::uint64_t, 4>, 81> table{};
+    for (int i = 0; i < 81; ++i)
+        for (int k = 0; k < 4; ++k)
+            table[i][k] = UnitBytesOfCell[i][k] & EveryByte;
+    return table;
+}();
+
 // The count words of a digit with no cell counted: only the bytes after unit
 // 26 hold Placed.
 constexpr std::array<std::uint64_t, 4> NoCounts = {0, 0, 0, 0x8080808080000000ull};
@@ -36,18 +45,18 @@ static_assert(TGridData::Placed == 0x80);
 
 // One cell fewer, or one more, can take the digit in each of the cell's units.
 void uncount(std::uint64_t (&counts)[4], int i) {
-    const auto& units = UnitBytesOfCell[i];
-    counts[0] -= units[0] & EveryByte;
-    counts[1] -= units[1] & EveryByte;
-    counts[2] -= units[2] & EveryByte;
-    counts[3] -= units[3] & EveryByte;
+    const auto& units = UnitOnesOfCell[i];
+    counts[0] -= units[0];
+    counts[1] -= units[1];
+    counts[2] -= units[2];
+    counts[3] -= units[3];
 }
 void count(std::uint64_t (&counts)[4], int i) {
-    const auto& units = UnitBytesOfCell[i];
-    counts[0] += units[0] & EveryByte;
-    counts[1] += units[1] & EveryByte;
-    counts[2] += units[2] & EveryByte;
-    counts[3] += units[3] & EveryByte;
+    const auto& units = UnitOnesOfCell[i];
+    counts[0] += units[0];
+    counts[1] += units[1];
+    counts[2] += units[2];
+    counts[3] += units[3];
 }
 
 } // namespace
@@ -155,15 +164,17 @@ void TGridData::placeDigit(int i, int d) {
     // Strike d from the peers that still have it.
     geometry::CellSet& cells = DigitCells[d - 1];
     const geometry::CellSet struck = cells & geometry::SightOfCell[i];
-    cells = cells & ~geometry::SightOfCell[i];
+    cells = cells.without(geometry::SightOfCell[i]);
     const unsigned bit = 1u << d;
-    for (int peer = struck.first(); peer >= 0; peer = struck.firstFrom(peer + 1)) {
-        const unsigned left = Candidates[peer] & ~bit;
-        Candidates[peer] = static_cast<std::uint16_t>(left);
-        uncount(UnitCounts[d - 1], peer);
-        DeadCells += left == 0;
-        NakedSingles.assign(peer, isSingle(left));
-    }
+    for (int w = 0; w < 2; ++w)
+        for (std::uint64_t rest = struck.words[w]; rest != 0; rest &= rest - 1) {
+            const int peer = 64 * w + std::countr_zero(rest);
+            const unsigned left = Candidates[peer] & ~bit;
+            Candidates[peer] = static_cast<std::uint16_t>(left);
+            uncount(UnitCounts[d - 1], peer);
+            DeadCells += left == 0;
+            NakedSingles.assign(peer, isSingle(left));
+        }
 
     // d now stands in the cell's column, row and box.
     std::uint64_t(&counts)[4] = UnitCounts[d - 1];
