@@ -36,9 +36,9 @@ void BoardModel::setColour(int col, int row, const QColor& colour) {
     emit cellChanged(col, row);
 }
 
-int BoardModel::cellNumber(int col, int row) const {
+int BoardModel::numberOf(const QString& text) {
     bool ok = false;
-    const int value = cell(col, row).text.trimmed().toInt(&ok);
+    const int value = text.trimmed().toInt(&ok);
     return ok ? value : 0;
 }
 

@@ -27,7 +27,8 @@ public:
     void setColour(int col, int row, const QColor& colour);
 
     // The text read as a whole number; 0 for empty, " " or anything else.
-    int cellNumber(int col, int row) const;
+    int cellNumber(int col, int row) const { return numberOf(cell(col, row).text); }
+    static int numberOf(const QString& text);
 
 signals:
     void cellChanged(int col, int row);

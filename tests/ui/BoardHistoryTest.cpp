@@ -1,0 +1,167 @@
+// The history of the player's changes, on a bare board without a window.
+#include "ui/BoardHistory.h"
+
+#include "ui/BoardModel.h"
+
+#include <QColor>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace malvor {
+namespace {
+
+class History : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // What a listener (the menu's Anular and Repetir) last heard.
+        QObject::connect(&history, &BoardHistory::changed, [this] {
+            heardUndo = history.canUndo();
+            heardRedo = history.canRedo();
+        });
+    }
+
+    // Row 0's cells, one character each: the digit, '.' for " ", '_' for "".
+    std::string row0() const {
+        std::string cells;
+        for (int col = 0; col < 9; ++col) {
+            const QString text = board.text(col, 0);
+            cells += text.isEmpty() ? '_' : text == " " ? '.' : text.toStdString()[0];
+        }
+        return cells;
+    }
+
+    void expectHeardCurrentState() {
+        EXPECT_EQ(heardUndo, history.canUndo());
+        EXPECT_EQ(heardRedo, history.canRedo());
+    }
+
+    BoardModel board;
+    BoardHistory history{board};
+    bool heardUndo = false;
+    bool heardRedo = false;
+};
+
+TEST_F(History, TakesBackAndRepeatsThePlayersChangesInOrder) {
+    struct Step {
+        const char* what;
+        std::function<bool(BoardHistory&)> act;
+        bool acts; // false: nothing was there to take back or repeat
+        const char* row0;
+        bool canUndo, canRedo;
+    };
+    const auto enter = [](int col, const char* text) {
+        return [col, text](BoardHistory& h) {
+            h.enter(col, 0, QString::fromUtf8(text));
+            return true;
+        };
+    };
+    const auto undo = [](BoardHistory& h) { return h.undo(); };
+    const auto redo = [](BoardHistory& h) { return h.redo(); };
+    const Step steps[] = {
+        {"nothing to take back at first", undo, false, "_________", false, false},
+        {"nothing to repeat either", redo, false, "_________", false, false},
+        {"5 placed", enter(0, "5"), true, "5________", true, false},
+        {"3 placed beside it", enter(1, "3"), true, "53_______", true, false},
+        {"5 replaced by 7", enter(0, "7"), true, "73_______", true, false},
+        {"7 erased", enter(0, " "), true, ".3_______", true, false},
+        {"the erasure taken back", undo, true, "73_______", true, true},
+        {"the 7 taken back: the 5 returns", undo, true, "53_______", true, true},
+        {"the 7 repeated", redo, true, "73_______", true, true},
+        {"the 7 taken back again", undo, true, "53_______", true, true},
+        {"the 3 taken back", undo, true, "5________", true, true},
+        {"the 5 taken back: the cell as it was", undo, true, "_________", false, true},
+        {"nothing more to take back", undo, false, "_________", false, true},
+        {"the 5 repeated", redo, true, "5________", true, true},
+        // A new change: what was taken back can no longer be repeated.
+        {"9 placed elsewhere", enter(8, "9"), true, "5_______9", true, false},
+        {"nothing to repeat", redo, false, "5_______9", true, false},
+        {"the 9 taken back", undo, true, "5________", true, true},
+        {"the 9 repeated", redo, true, "5_______9", true, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const bool acted = step.act(history);
+        EXPECT_EQ(row0(), step.row0);
+        EXPECT_EQ(history.canUndo(), step.canUndo);
+        EXPECT_EQ(history.canRedo(), step.canRedo);
+        expectHeardCurrentState();
+        EXPECT_EQ(acted, step.acts);
+    }
+}
+
+TEST_F(History, ChangesThatLeaveTheDigitAsItWasAreWrittenButNotRecorded) {
+    board.setText(4, 0, QStringLiteral("6"));
+    struct Case {
+        const char* what;
+        int col;
+        const char* text;
+        const char* row0;
+    };
+    // Empty and " " are both an empty cell; the same digit again changes nothing.
+    const Case cases[] = {{"the eraser on a never-filled cell", 0, " ", ".___6____"},
+                          {"nothing written on an erased cell", 0, "", "____6____"},
+                          {"the same digit again", 4, "6", "____6____"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        history.enter(c.col, 0, QString::fromUtf8(c.text));
+        EXPECT_EQ(row0(), c.row0);
+        EXPECT_FALSE(history.canUndo());
+    }
+    // A recorded step is not lost to them either.
+    history.enter(2, 0, QStringLiteral("1"));
+    history.enter(2, 0, QStringLiteral("1"));
+    history.enter(0, 0, QStringLiteral(" "));
+    ASSERT_TRUE(history.undo());
+    EXPECT_EQ(row0(), ".___6____");
+    EXPECT_FALSE(history.canUndo());
+}
+
+TEST_F(History, AnyOtherChangeToTheBoardForgetsEveryStep) {
+    struct Case {
+        const char* what;
+        std::function<void(BoardModel&)> change;
+    };
+    const Case cases[] = {
+        {"a command writes a digit", [](BoardModel& b) { b.setText(5, 5, QStringLiteral("2")); }},
+        {"a command empties a cell", [](BoardModel& b) { b.setText(0, 0, QString()); }},
+        {"a lock", [](BoardModel& b) { b.setLocked(1, 0, true); }},
+        {"a colour", [](BoardModel& b) { b.setColour(7, 7, QColor(0, 0, 255)); }},
+        {"the history reset", [this](BoardModel&) { history.reset(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        board.setLocked(1, 0, false);
+        for (int col = 0; col < 9; ++col)
+            board.setText(col, 0, QString());
+        history.enter(0, 0, QStringLiteral("4"));
+        history.enter(1, 0, QStringLiteral("8"));
+        history.undo();
+        ASSERT_TRUE(history.canUndo() && history.canRedo());
+        c.change(board);
+        EXPECT_FALSE(history.canUndo());
+        EXPECT_FALSE(history.canRedo());
+        expectHeardCurrentState();
+        const std::string before = row0();
+        EXPECT_FALSE(history.undo());
+        EXPECT_FALSE(history.redo());
+        EXPECT_EQ(row0(), before);
+    }
+}
+
+TEST_F(History, ALockedCellIsWrittenButNeverRecorded) {
+    history.enter(0, 0, QStringLiteral("2"));
+    board.setLocked(3, 0, true); // an empty given, as a puzzle file may hold
+    ASSERT_FALSE(history.canUndo());
+    history.enter(1, 0, QStringLiteral("2"));
+    history.enter(3, 0, QStringLiteral("5"));
+    EXPECT_EQ(row0(), "22_5_____");
+    EXPECT_FALSE(history.canUndo());
+    EXPECT_FALSE(history.undo());
+    EXPECT_EQ(row0(), "22_5_____");
+    EXPECT_TRUE(board.locked(3, 0));
+}
+
+} // namespace
+} // namespace malvor
