@@ -141,6 +141,12 @@ void TForm1::createActions() {
     BarraNum1->setChecked(true);
     Comajuda1 = makeAction(this, "Comajuda1", QStringLiteral("Com ajuda"));
     Comajuda1->setCheckable(true);
+    // "Refazer" restarts the puzzle, so taking back and repeating a change
+    // have names of their own that do not pair with it.
+    Anular1 = makeAction(this, "Anular1", QStringLiteral("Anular"), Qt::CTRL | Qt::Key_Z);
+    Repetir1 = makeAction(this, "Repetir1", QStringLiteral("Repetir"));
+    Repetir1->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
 
     Build1 = makeAction(this, "Build1", QStringLiteral("Gerar Novo"), Qt::Key_F2);
     Build1->setToolTip(QStringLiteral("Gerar um puzzle novo"));
@@ -179,6 +185,10 @@ void TForm1::createActions() {
     connect(Refazer1, &QAction::triggered, this, &TForm1::Refazer1Click);
     connect(BarraNum1, &QAction::triggered, this, &TForm1::BarraNum1Click);
     connect(Comajuda1, &QAction::triggered, this, &TForm1::ComAjuda1Click);
+    connect(Anular1, &QAction::triggered, this, &TForm1::Anular1Click);
+    connect(Repetir1, &QAction::triggered, this, &TForm1::Repetir1Click);
+    connect(&history_, &BoardHistory::changed, this, &TForm1::updateHistoryActions);
+    updateHistoryActions();
     connect(Configurar1, &QAction::triggered, this, &TForm1::Configurar1Click);
     connect(Configure1, &QAction::triggered, this, &TForm1::Configure1Click);
 
@@ -203,6 +213,8 @@ void TForm1::createMenus() {
 
     QMenu* edit = bar->addMenu(QStringLiteral("Editar"));
     edit->setObjectName(QStringLiteral("Editar1"));
+    edit->addActions({Anular1, Repetir1});
+    edit->addSeparator();
     edit->addActions({Limpar1, Bloquear1, Refazer1});
     edit->addSeparator();
     edit->addAction(BarraNum1);
@@ -491,6 +503,10 @@ bool TForm1::lockEnabled() const {
     return Bloquear1->isEnabled();
 }
 
+void TForm1::resetHistory() {
+    history_.reset();
+}
+
 void TForm1::LayoutBoard() {
     const bool startUp = !laidOut_;
     laidOut_ = true;
@@ -519,6 +535,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 // Board commands --------------------------------------------------------------
 
 void TForm1::Limpar1Click() {
+    resetHistory();
     setLockEnabled(true);
     for (int row = 0; row < 9; ++row) {
         for (int col = 0; col < 9; ++col) {
@@ -538,6 +555,7 @@ void TForm1::New1Click() {
 }
 
 void TForm1::Bloquear1Click() {
+    resetHistory();
     resetStatusText();
     setLockEnabled(false);
     for (int row = 0; row < 9; ++row) {
@@ -560,6 +578,7 @@ void TForm1::Bloquear1Click() {
 }
 
 void TForm1::Refazer1Click() {
+    resetHistory();
     resetStatusText();
     for (int row = 0; row < 9; ++row)
         for (int col = 0; col < 9; ++col)
@@ -586,7 +605,7 @@ void TForm1::StringGridDataClickCell(int col, int row) {
     resetStatusText();
     if (board_.locked(col, row))
         return;
-    board_.setText(col, row, SelectedDigit);
+    history_.enter(col, row, SelectedDigit);
     if (BarraNum1->isChecked()) {
         E99->setChecked(true);
         SelectedDigit.clear();
@@ -611,7 +630,24 @@ void TForm1::CheckNumClick() {
 }
 
 void TForm1::PopupDigitClick(int digit) {
-    board_.setText(PopupCol, PopupRow, QString::number(digit));
+    history_.enter(PopupCol, PopupRow, QString::number(digit));
+}
+
+// History --------------------------------------------------------------------
+
+void TForm1::Anular1Click() {
+    resetStatusText();
+    history_.undo();
+}
+
+void TForm1::Repetir1Click() {
+    resetStatusText();
+    history_.redo();
+}
+
+void TForm1::updateHistoryActions() {
+    Anular1->setEnabled(history_.canUndo());
+    Repetir1->setEnabled(history_.canRedo());
 }
 
 // Candidate popup -------------------------------------------------------------

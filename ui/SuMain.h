@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/BoardHistory.h"
 #include "ui/BoardModel.h"
 #include "ui/EasyReg.h"
 
@@ -34,6 +35,9 @@ public:
 
     BoardModel& board() { return board_; }
     const BoardModel& board() const { return board_; }
+    // The player's own changes, to take back and repeat; every change the
+    // player makes to the board goes through it.
+    BoardHistory& history() { return history_; }
     QWidget* boardView() const;
     BoardView* StringGridData() const { return view_; }
 
@@ -63,6 +67,8 @@ public:
     QAction* Refazer1 = nullptr;
     QAction* BarraNum1 = nullptr;
     QAction* Comajuda1 = nullptr;
+    QAction* Anular1 = nullptr;
+    QAction* Repetir1 = nullptr;
     QAction* Build1 = nullptr;
     QAction* Configurar1 = nullptr;
     QAction* Solve2 = nullptr;
@@ -99,6 +105,8 @@ public:
     int CellNumber(int col, int row) const;
     void setLockEnabled(bool on);
     bool lockEnabled() const;
+    // A command set the board, not the player: the history starts afresh.
+    void resetHistory();
     void LayoutBoard();
 
     // The inside size at which the board panel is 416 x 416 beside the number
@@ -123,6 +131,8 @@ public slots:
     void BarraNum1Click();
     void CheckNumClick();
     void ComAjuda1Click();
+    void Anular1Click();
+    void Repetir1Click();
     void Configurar1Click();
     void Configure1Click();
     void DigitClick(int digit); // D0Click..D9Click
@@ -153,8 +163,10 @@ private:
     void applyStoredOuterSize();
     void centreOnScreen();
     void fitStatusPanel(int index);
+    void updateHistoryActions();
 
     BoardModel board_;
+    BoardHistory history_{board_};
     TEasyReg Reg1;
     BoardView* view_ = nullptr;
     std::array<QToolButton*, 10> digitButtons_{};

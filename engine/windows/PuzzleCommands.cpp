@@ -22,6 +22,7 @@ PuzzleCommands::PuzzleCommands(TForm1& form, TFormConfig* config, TFV* fv, QObje
 
 void PuzzleCommands::Build1Click() {
     form_.resetStatusText();
+    form_.resetHistory();
     BoardModel& board = form_.board();
     for (int col = 0; col < 9; ++col)
         for (int row = 0; row < 9; ++row) {
@@ -51,6 +52,7 @@ void PuzzleCommands::Build1Click() {
 
 void PuzzleCommands::Solve2Click() {
     form_.resetStatusText();
+    form_.resetHistory();
     if (form_.PuzzleLocked) {
         // Solve from the givens: the player's digits go first.
         form_.Refazer1Click();

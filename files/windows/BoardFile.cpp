@@ -54,6 +54,7 @@ void WritePuzzleFile(TForm1& form, const QString& fileName) {
 }
 
 bool ReadPuzzleFile(TForm1& form, const QString& fileName) {
+    form.resetHistory();
     form.setLockEnabled(true);
     clearBoard(form.board());
     const auto cells = loadPuzzleFile(fileName);

@@ -117,7 +117,8 @@ TEST_F(HelpDocument, RulesComeInThreeBodyParagraphs) {
 TEST_F(HelpDocument, DescribesEveryMenuCommandInMenuOrder) {
     const std::vector<std::pair<QString, QStringList>> menus = {
         {"Ficheiro:", {"Novo", "Abrir", "Gravar", "Gravar Como", "Imprimir", "Sair"}},
-        {"Editar:", {"Limpar", "Bloquear", "Refazer", "\"^\" Activado", "Com ajuda"}},
+        {"Editar:",
+         {"Anular", "Repetir", "Limpar", "Bloquear", "Refazer", "\"^\" Activado", "Com ajuda"}},
         {"Puzzle:",
          {"Gerar Novo", "Configurar", "Resolver", QString::fromUtf8("Verificar Solução"),
           "Gerar em Excel"}},

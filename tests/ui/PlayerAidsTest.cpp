@@ -1,0 +1,360 @@
+// Taking back and repeating the player's changes, driven through the real
+// main window as the player does.
+#include "engine/Random.h"
+#include "engine/SuGrid.h"
+#include "files/PuzzleFile.h"
+#include "tests/support/AccessibleDriver.h"
+#include "tests/support/ProgramFixture.h"
+#include "tests/support/SinglesChecker.h"
+#include "ui/BoardView.h"
+#include "ui/Constants.h"
+#include "ui/SuConfig.h"
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QSettings>
+#include <QUrl>
+#include <cmath>
+#include <functional>
+
+namespace malvor {
+namespace {
+
+namespace rules = test::rules;
+
+const QColor Blue(0, 0, 255);
+const QRgb Band = qRgb(0xC0, 0xDC, 0xC0);
+const QRgb White = qRgb(0xFF, 0xFF, 0xFF);
+
+// The boards of the hint cases, row by row.
+const std::string OnlyCandidateBoard = "....4...."
+                                       "....5...."
+                                       "....6...."
+                                       "...7....."
+                                       "123......"
+                                       ".....8..."
+                                       "........."
+                                       "........."
+                                       ".........";
+const std::string OnlyInColumnBoard = "........."
+                                      "....1...."
+                                      ".......1."
+                                      "2........"
+                                      "3........"
+                                      "4........"
+                                      "........."
+                                      ".1......."
+                                      ".........";
+const std::string OnlyInRowBoard = "...234..."
+                                   ".......1."
+                                   "........."
+                                   "........."
+                                   ".1......."
+                                   "........."
+                                   "........."
+                                   "..1......"
+                                   ".........";
+const std::string OnlyInBoxBoard = "..2......"
+                                   ".45.1...."
+                                   "367......"
+                                   "........."
+                                   ".1......."
+                                   "........."
+                                   "........."
+                                   "........."
+                                   ".........";
+const std::string Solved =
+    "812753649943682175675491283154237896369845721287169534521974368438526917796318452";
+// Needs more than singles from its first step.
+const std::string NoSingleBoard =
+    "8..........36......7..9.2...5...7.......457.....1...3...1....68..85...1..9....4..";
+
+class PlayerAids : public test::ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form()));
+    }
+
+    void restart() {
+        program.reset();
+        program = std::make_unique<Program>(QStringList{});
+        form().show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form()));
+    }
+
+    BoardView* view() { return form().StringGridData(); }
+    QString text(int col, int row) { return board().text(col, row); }
+
+    void clickCell(int col, int row) {
+        QTest::mouseClick(view(), Qt::LeftButton, {}, view()->cellRect(col, row).center());
+    }
+    void arm(int digit) { // 0: the eraser
+        QTest::mouseClick(form().numberButton(digit), Qt::LeftButton);
+    }
+    // Each click places the armed digit; the "^" option would disarm it.
+    void keepArmed() {
+        if (form().BarraNum1->isChecked())
+            form().BarraNum1->trigger();
+    }
+    void key(QKeyCombination keys) {
+        QTest::keyClick(&form(), keys.key(), keys.keyboardModifiers());
+    }
+    void undoKey() { key(Qt::CTRL | Qt::Key_Z); }
+    void redoKey() { key(Qt::CTRL | Qt::Key_Y); }
+    void hintKey() { key(Qt::Key_F6); }
+
+    // A typed puzzle locked as givens, as Bloquear leaves it.
+    void lockedPuzzle(const std::string& puzzle) {
+        type(puzzle);
+        form().setLockEnabled(true);
+        key(Qt::CTRL | Qt::Key_B);
+        ASSERT_TRUE(form().PuzzleLocked);
+    }
+
+    // Anular and Repetir as the menu and assistive technologies show them.
+    void expectGreyed(bool undoGreyed, bool redoGreyed) {
+        EXPECT_EQ(!form().Anular1->isEnabled(), undoGreyed);
+        EXPECT_EQ(!form().Repetir1->isEnabled(), redoGreyed);
+        for (const auto& [name, greyed] :
+             {std::pair{"Anular", undoGreyed}, {"Repetir", redoGreyed}}) {
+            QAccessibleInterface* item =
+                test::findAccessible(&form(), QLatin1String(name), QAccessible::MenuItem);
+            ASSERT_NE(item, nullptr) << name;
+            EXPECT_EQ(item->state().disabled, greyed) << name;
+        }
+    }
+
+    static QString stored(const QString& name) {
+        return QSettings(QStringLiteral("Malvor"), QStringLiteral("Malvor Sudoku"))
+            .value(QStringLiteral("1.0/") + name)
+            .toString();
+    }
+    static void store(const QString& name, const QString& value) {
+        QSettings(QStringLiteral("Malvor"), QStringLiteral("Malvor Sudoku"))
+            .setValue(QStringLiteral("1.0/") + name, value);
+    }
+
+    // A right click on the cell, then the digit chosen in the popup from the keyboard.
+    void fromPopup(int digit, int col, int row) {
+        QTest::mousePress(view(), Qt::RightButton, {}, view()->cellRect(col, row).center());
+        QMenu* menu = form().PMenu1;
+        ASSERT_TRUE(menu->isVisible());
+        QAction* entry = form().PopupDigits[digit - 1];
+        for (int i = 0; i < 9 && menu->activeAction() != entry; ++i)
+            QTest::keyClick(menu, Qt::Key_Down);
+        ASSERT_EQ(menu->activeAction(), entry);
+        QTest::keyClick(menu, Qt::Key_Return);
+        EXPECT_FALSE(menu->isVisible());
+    }
+
+    QImage shot() { return view()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    // A cell's background, away from its digit and grid lines.
+    QRgb background(const QImage& image, int col, int row) {
+        return image.pixel(view()->cellRect(col, row).topLeft() + QPoint(3, 3));
+    }
+};
+
+// Undo and redo ------------------------------------------------------------------
+
+TEST_F(PlayerAids, DigitsErasuresAndPopupEntriesAreTakenBackAndRepeated) {
+    store(QStringLiteral("Ajuda"), QStringLiteral("1"));
+    restart();
+    keepArmed();
+    const auto place = [this](int digit, int col, int row) {
+        arm(digit);
+        clickCell(col, row);
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        const char* row0; // the first cells of row 0, '.' for empty
+        bool undoGreyed, redoGreyed;
+    };
+    const Step steps[] = {
+        {"nothing to take back at start", [] {}, "....", true, true},
+        {"5 placed", [&] { place(5, 0, 0); }, "5...", false, true},
+        {"3 placed", [&] { place(3, 1, 0); }, "53..", false, true},
+        {"5 erased", [&] { place(0, 0, 0); }, ".3..", false, true},
+        {"7 from the popup", [&] { fromPopup(7, 2, 0); }, ".37.", false, true},
+        {"Ctrl+Z: the popup's 7", [&] { undoKey(); }, ".3..", false, false},
+        {"Ctrl+Z: the erasure", [&] { undoKey(); }, "53..", false, false},
+        {"Ctrl+Shift+Z: the erasure again", [&] { key(Qt::CTRL | Qt::SHIFT | Qt::Key_Z); }, ".3..",
+         false, false},
+        {"Ctrl+Y: the 7 again", [&] { redoKey(); }, ".37.", false, true},
+        {"Ctrl+Y with nothing to repeat", [&] { redoKey(); }, ".37.", false, true},
+        {"Ctrl+Z three times",
+         [&] {
+             for (int i = 0; i < 3; ++i)
+                 undoKey();
+         },
+         "5...", false, false},
+        {"Ctrl+Z: the first 5", [&] { undoKey(); }, "....", true, false},
+        {"Ctrl+Z with nothing left", [&] { undoKey(); }, "....", true, false},
+        {"a new digit ends what could be repeated", [&] { place(9, 3, 0); }, "...9", false, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        std::string row0;
+        for (int col = 0; col < 4; ++col)
+            row0 += form().CellNumber(col, 0) > 0 ? text(col, 0).toStdString() : ".";
+        EXPECT_EQ(row0, step.row0);
+        expectGreyed(step.undoGreyed, step.redoGreyed);
+        for (int i = 4; i < 81; ++i)
+            ASSERT_EQ(form().CellNumber(i % 9, i / 9), 0) << "only row 0's first cells change";
+    }
+    EXPECT_TRUE(seam.messages.empty());
+}
+
+TEST_F(PlayerAids, EveryBoardCommandStartsAFreshHistory) {
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    // Givens below row 0, the last cell among them.
+    const QString puzzleFile = files.filePath(QStringLiteral("jogo.sku"));
+    {
+        PuzzleCells cells;
+        for (int i = 9; i < 81; ++i)
+            cells.at(i % 9, i / 9) = {Solved[i] - '0', true};
+        savePuzzleFile(puzzleFile, cells);
+    }
+    // A seed whose puzzle has a given in the last cell.
+    const auto givenInLastCell = [this] {
+        for (std::uint64_t seed = 1;; ++seed) {
+            random::seed(seed);
+            std::int32_t counter = 0;
+            TGridData record(2, counter, 20);
+            record.Build(RemovalAttempts(program->formConfig()->itemIndex()));
+            if (record.Cells[8][8] != 0) {
+                random::seed(seed);
+                return;
+            }
+        }
+    };
+    const auto drop = [this](const QString& file) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(file)});
+        const QPoint over = view()->mapTo(&form(), view()->rect().center());
+        QDragEnterEvent enter(over, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(&form(), &enter);
+        QDropEvent dropped(QPointF(over), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(&form(), &dropped);
+    };
+    struct Command {
+        const char* name;
+        std::function<void()> prepare; // the board the command finds
+        std::function<void()> run;     // the command, as the player gives it
+    };
+    const Command commands[] = {
+        {"Novo", [] {}, [&] { key(Qt::CTRL | Qt::Key_N); }},
+        {"Limpar", [] {}, [&] { key(Qt::CTRL | Qt::Key_L); }},
+        {"Bloquear", [&] { type(OnlyInBoxBoard); },
+         [&] {
+             form().setLockEnabled(true); // as after opening a file
+             key(Qt::CTRL | Qt::Key_B);
+         }},
+        {"Refazer", [&] { lockedPuzzle(OnlyInRowBoard); }, [&] { key(Qt::CTRL | Qt::Key_R); }},
+        {"Gerar Novo", givenInLastCell, [&] { key(Qt::Key_F2); }},
+        // A typed puzzle, never locked: solved as it stands, the second time a full board.
+        {"Resolver", [&] { type(OnlyInColumnBoard); }, [&] { key(Qt::Key_F5); }},
+        {"Abrir", [] {},
+         [&] {
+             seam.fileNames.push_back(puzzleFile);
+             key(Qt::CTRL | Qt::Key_A);
+         }},
+        {"a dropped file", [] {}, [&] { drop(puzzleFile); }},
+    };
+    // An open cell, the last one on the board, and a digit that changes it.
+    const auto openCell = [this](int& col, int& row, int& digit) {
+        for (int i = 80; i >= 0; --i)
+            if (!board().locked(i % 9, i / 9)) {
+                col = i % 9;
+                row = i / 9;
+                digit = form().CellNumber(col, row) % 9 + 1;
+                return;
+            }
+        FAIL() << "no open cell";
+    };
+    for (const Command& command : commands) {
+        SCOPED_TRACE(command.name);
+        restart();
+        keepArmed();
+        command.prepare();
+        // Two changes, one taken back: both Anular and Repetir have work.
+        int col = 0, row = 0, digit = 0;
+        openCell(col, row, digit);
+        arm(digit);
+        clickCell(col, row);
+        arm(digit % 9 + 1);
+        clickCell(col, row);
+        undoKey();
+        expectGreyed(false, false);
+
+        command.run();
+        expectGreyed(true, true);
+        const std::string after = line();
+        undoKey();
+        redoKey();
+        EXPECT_EQ(line(), after);
+
+        // Again on the board the command left, with one change taken back so
+        // that the board is as the command left it: the history still starts afresh.
+        openCell(col, row, digit);
+        arm(digit);
+        clickCell(col, row);
+        undoKey();
+        ASSERT_EQ(line(), after);
+        expectGreyed(true, false);
+        seam.fileNames.clear();
+        command.run();
+        expectGreyed(true, true);
+        redoKey();
+        EXPECT_NE(form().CellNumber(col, row), digit);
+    }
+}
+
+TEST_F(PlayerAids, UndoNeverChangesALockedCell) {
+    keepArmed();
+    arm(5);
+    clickCell(0, 0);
+    arm(6);
+    clickCell(4, 4);
+    key(Qt::CTRL | Qt::Key_B);
+    expectGreyed(true, true);
+    undoKey();
+    redoKey();
+    for (const auto& [col, row, digit] : {std::tuple{0, 0, "5"}, std::tuple{4, 4, "6"}}) {
+        EXPECT_EQ(text(col, row), digit);
+        EXPECT_TRUE(board().locked(col, row));
+        EXPECT_EQ(board().colour(col, row), Blue);
+    }
+
+    // An empty given, as a puzzle file may hold one: the candidate popup may
+    // write into it, and then the history forgets, so undo never takes it back.
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    const QString withEmptyGiven = files.filePath(QStringLiteral("vazio.sku"));
+    PuzzleCells cells;
+    cells.at(4, 4) = {6, true};
+    cells.at(0, 8) = {0, true};
+    savePuzzleFile(withEmptyGiven, cells);
+    seam.fileNames.push_back(withEmptyGiven);
+    key(Qt::CTRL | Qt::Key_A);
+    ASSERT_TRUE(board().locked(0, 8));
+    form().Comajuda1->trigger();
+    arm(2);
+    clickCell(8, 8);
+    expectGreyed(false, true);
+    fromPopup(3, 0, 8);
+    EXPECT_EQ(text(0, 8), "3");
+    expectGreyed(true, true);
+    undoKey();
+    EXPECT_EQ(text(0, 8), "3");
+    EXPECT_EQ(text(8, 8), "2");
+}
+
+} // namespace
+} // namespace malvor
