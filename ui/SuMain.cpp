@@ -162,6 +162,7 @@ void TForm1::createActions() {
     Solve2 = makeAction(this, "Solve2", QStringLiteral("Resolver"), Qt::Key_F5);
     Solve2->setToolTip(QStringLiteral("Resolver o puzzle"));
     Solve2->setIcon(icon("solve"));
+    Sugestao1 = makeAction(this, "Sugestao1", QString::fromUtf8("Sugestão"), Qt::Key_F6);
     VerificarSoluo1 =
         makeAction(this, "VerificarSoluo1", QString::fromUtf8("Verificar Solução"), Qt::Key_F9);
     VerificarSoluo1->setToolTip(QString::fromUtf8("Verificar a solução "));
@@ -225,7 +226,7 @@ void TForm1::createMenus() {
     puzzle->setObjectName(QStringLiteral("Puzzle1"));
     puzzle->addActions({Build1, Configurar1});
     puzzle->addSeparator();
-    puzzle->addActions({Solve2, VerificarSoluo1});
+    puzzle->addActions({Solve2, Sugestao1, VerificarSoluo1});
     puzzle->addSeparator();
     puzzle->addAction(GeraremExcel1);
 

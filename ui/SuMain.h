@@ -69,6 +69,7 @@ public:
     QAction* Comajuda1 = nullptr;
     QAction* Anular1 = nullptr;
     QAction* Repetir1 = nullptr;
+    QAction* Sugestao1 = nullptr;
     QAction* Build1 = nullptr;
     QAction* Configurar1 = nullptr;
     QAction* Solve2 = nullptr;

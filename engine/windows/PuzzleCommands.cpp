@@ -1,5 +1,6 @@
 #include "engine/windows/PuzzleCommands.h"
 
+#include "engine/Hint.h"
 #include "engine/SolutionCheck.h"
 #include "engine/SolvePuzzle.h"
 #include "engine/SuGrid.h"
@@ -17,6 +18,7 @@ PuzzleCommands::PuzzleCommands(TForm1& form, TFormConfig* config, TFV* fv, QObje
     : QObject(parent), form_(form), config_(config), fv_(fv) {
     connect(form.Build1, &QAction::triggered, this, &PuzzleCommands::Build1Click);
     connect(form.Solve2, &QAction::triggered, this, &PuzzleCommands::Solve2Click);
+    connect(form.Sugestao1, &QAction::triggered, this, &PuzzleCommands::Sugestao1Click);
     connect(form.VerificarSoluo1, &QAction::triggered, this, &PuzzleCommands::VerificarSoluo1Click);
 }
 
@@ -69,6 +71,41 @@ void PuzzleCommands::Solve2Click() {
 void PuzzleCommands::SolvePuzzle() {
     FormBoard view(form_);
     malvor::SolvePuzzle(view, form_.SolveSucceeded);
+}
+
+void PuzzleCommands::Sugestao1Click() {
+    form_.resetStatusText();
+    HintBoard board;
+    for (int col = 0; col < 9; ++col)
+        for (int row = 0; row < 9; ++row) {
+            board.values[col][row] = form_.CellNumber(col, row);
+            board.closed[col][row] = form_.board().locked(col, row);
+        }
+    const Hint hint = FindHint(board);
+    switch (hint.outcome) {
+    case HintOutcome::Found: {
+        // An open cell is unlocked, so the digit shows in the player's black.
+        form_.history().enter(hint.col, hint.row, QString::number(hint.digit));
+        static const char* const reasons[] = {"único candidato", "único lugar na coluna",
+                                              "único lugar na linha", "único lugar no quadrado"};
+        form_.setStatusText(QStringLiteral("C: %1 - L: %2 -> %3 (%4)")
+                                .arg(hint.col + 1)
+                                .arg(hint.row + 1)
+                                .arg(hint.digit)
+                                .arg(QString::fromUtf8(reasons[int(hint.rule)])));
+        break;
+    }
+    case HintOutcome::Clash:
+    case HintOutcome::DeadEnd:
+        form_.setStatusText(QStringLiteral("O puzzle tem erros!"));
+        break;
+    case HintOutcome::NoSingle:
+        form_.setStatusText(QString::fromUtf8("Não resta nenhum passo simples."));
+        break;
+    case HintOutcome::Full:
+        form_.setStatusText(QString::fromUtf8("O puzzle está completo."));
+        break;
+    }
 }
 
 void PuzzleCommands::VerificarSoluo1Click() {

@@ -8,8 +8,8 @@ class TForm1;
 class TFormConfig;
 class TFV;
 
-// The Generate, Solve and Verify commands of the main window. Printing and
-// the export drive Build1Click and Solve2Click too.
+// The Generate, Solve, Hint and Verify commands of the main window. Printing
+// and the export drive Build1Click and Solve2Click too.
 class PuzzleCommands : public QObject {
     Q_OBJECT
 public:
@@ -20,6 +20,7 @@ public:
     void Build1Click();
     void Solve2Click();
     void SolvePuzzle();
+    void Sugestao1Click();
     void VerificarSoluo1Click();
     void VerificarSol();
 

@@ -51,23 +51,16 @@ int unitOf(HintRule rule, int col, int row) {
 // What the hint claims, checked against the rules alone.
 ::testing::AssertionResult rulesAgree(const std::string& line, const Hint& hint) {
     const rules::Grid grid = rules::gridOf(line);
+    if (hint.col < 0 || hint.col > 8 || hint.row < 0 || hint.row > 8)
+        return ::testing::AssertionFailure() << "no cell at " << hint.col << "," << hint.row;
     const int i = hint.row * 9 + hint.col;
-    if (hint.col < 0 || hint.col > 8 || hint.row < 0 || hint.row > 8 || grid[i] != 0)
-        return ::testing::AssertionFailure() << "no empty cell at " << hint.col << "," << hint.row;
-    if (hint.rule == HintRule::OnlyCandidate) {
-        if (allowedDigits(grid, i) != std::set<int>{hint.digit})
-            return ::testing::AssertionFailure() << "more than " << hint.digit << " may go there";
-        return ::testing::AssertionSuccess();
-    }
-    const int unit = unitOf(hint.rule, hint.col, hint.row);
-    for (int k = 0; k < 9; ++k) {
-        const int other = rules::unitCell(unit, k);
-        if (grid[other] == hint.digit)
-            return ::testing::AssertionFailure() << hint.digit << " is already in the unit";
-        const bool fits = grid[other] == 0 && rules::allowed(grid, other, hint.digit);
-        if (fits != (other == i))
-            return ::testing::AssertionFailure() << hint.digit << " fits cell " << other;
-    }
+    const bool agree =
+        hint.rule == HintRule::OnlyCandidate
+            ? rules::onlyCandidate(grid, i, hint.digit)
+            : rules::onlyPlace(grid, unitOf(hint.rule, hint.col, hint.row), i, hint.digit);
+    if (!agree)
+        return ::testing::AssertionFailure() << "the rule does not decide " << hint.digit << " at "
+                                             << hint.col << "," << hint.row;
     return ::testing::AssertionSuccess();
 }
 

@@ -120,8 +120,8 @@ TEST_F(HelpDocument, DescribesEveryMenuCommandInMenuOrder) {
         {"Editar:",
          {"Anular", "Repetir", "Limpar", "Bloquear", "Refazer", "\"^\" Activado", "Com ajuda"}},
         {"Puzzle:",
-         {"Gerar Novo", "Configurar", "Resolver", QString::fromUtf8("Verificar Solução"),
-          "Gerar em Excel"}},
+         {"Gerar Novo", "Configurar", "Resolver", QString::fromUtf8("Sugestão"),
+          QString::fromUtf8("Verificar Solução"), "Gerar em Excel"}},
         {"Ajuda:", {"Ajuda", "Sobre"}},
     };
     int at = find(QString::fromUtf8("OPÇÕES DOS MENUS:"));

@@ -55,6 +55,33 @@ inline bool allowed(const Grid& grid, int i, int d) {
     return true;
 }
 
+// Whether d is the one digit the rules leave for the empty cell i.
+inline bool onlyCandidate(const Grid& grid, int i, int d) {
+    if (grid[i] != 0 || !allowed(grid, i, d))
+        return false;
+    for (int other = 1; other <= 9; ++other)
+        if (other != d && allowed(grid, i, other))
+            return false;
+    return true;
+}
+
+// Whether the empty cell i is the one place the rules leave for d in unit u,
+// which does not hold d yet.
+inline bool onlyPlace(const Grid& grid, int u, int i, int d) {
+    bool found = false;
+    for (int k = 0; k < 9; ++k) {
+        const int cell = unitCell(u, k);
+        if (grid[cell] == d)
+            return false;
+        if (grid[cell] == 0 && allowed(grid, cell, d)) {
+            if (cell != i)
+                return false;
+            found = true;
+        }
+    }
+    return found;
+}
+
 // No digit twice in any row, column or box.
 inline bool breaksNoRule(const Grid& grid) {
     for (int u = 0; u < 27; ++u) {

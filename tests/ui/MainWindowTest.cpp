@@ -456,6 +456,7 @@ TEST_F(MainWindow, MenusHoldEveryCommandWithItsCaptionShortcutAndSeparators) {
           {"Configurar", "F3"},
           {"", nullptr},
           {"Resolver", "F5"},
+          {"Sugestão", "F6"},
           {"Verificar Solução", "F9"},
           {"", nullptr},
           {"Gerar em Excel", "F10"}}},

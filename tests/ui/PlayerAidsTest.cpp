@@ -1,5 +1,5 @@
-// Taking back and repeating the player's changes, driven through the real
-// main window as the player does.
+// Taking back and repeating the player's changes, and hints, driven through
+// the real main window as the player does.
 #include "engine/Random.h"
 #include "engine/SuGrid.h"
 #include "files/PuzzleFile.h"
@@ -354,6 +354,81 @@ TEST_F(PlayerAids, UndoNeverChangesALockedCell) {
     undoKey();
     EXPECT_EQ(text(0, 8), "3");
     EXPECT_EQ(text(8, 8), "2");
+}
+
+// Hints -------------------------------------------------------------------------
+
+TEST_F(PlayerAids, HintPlacesWhatASingleDecidesAndSaysWhich) {
+    struct Case {
+        std::string puzzle;
+        int col, row, digit;
+        int unit; // the rules' unit that decides, -1: the cell itself
+        const char* status;
+    };
+    const Case cases[] = {
+        {OnlyCandidateBoard, 4, 4, 9, -1, "C: 5 - L: 5 -> 9 (único candidato)"},
+        {OnlyInColumnBoard, 0, 0, 1, 9 + 0, "C: 1 - L: 1 -> 1 (único lugar na coluna)"},
+        {OnlyInRowBoard, 0, 0, 1, 0, "C: 1 - L: 1 -> 1 (único lugar na linha)"},
+        {OnlyInBoxBoard, 0, 0, 1, 18 + 0, "C: 1 - L: 1 -> 1 (único lugar no quadrado)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        lockedPuzzle(c.puzzle);
+        arm(6);
+        const std::string before = line();
+        const rules::Grid grid = rules::gridOf(before);
+        const int i = c.row * 9 + c.col;
+        ASSERT_TRUE(c.unit < 0 ? rules::onlyCandidate(grid, i, c.digit)
+                               : rules::onlyPlace(grid, c.unit, i, c.digit));
+
+        hintKey();
+        EXPECT_EQ(form().statusPanel(2), QString::fromUtf8(c.status));
+        std::string expected = before;
+        expected[i] = static_cast<char>('0' + c.digit);
+        EXPECT_EQ(line(), expected);
+        EXPECT_FALSE(board().locked(c.col, c.row));
+        EXPECT_EQ(board().colour(c.col, c.row), QColor(Qt::black));
+        // Nothing else is chosen: the armed digit stays armed.
+        EXPECT_EQ(form().SelectedDigit, "6");
+        EXPECT_TRUE(form().numberButton(6)->isChecked());
+        EXPECT_TRUE(seam.messages.empty());
+
+        // The hint is the player's change: taken back and repeated.
+        undoKey();
+        EXPECT_EQ(line(), before);
+        redoKey();
+        EXPECT_EQ(line(), expected);
+    }
+}
+
+TEST_F(PlayerAids, HintOnABoardWithoutASimpleStepChangesNothing) {
+    std::string clash = OnlyCandidateBoard;
+    clash[8] = '4'; // a second 4 in row 0; (4, 4) still takes only 9
+    std::string deadEnd = OnlyCandidateBoard;
+    deadEnd[3 * 9 + 5] = '9'; // (4, 4) can take nothing
+    struct Case {
+        const char* what;
+        std::string board;
+        const char* status;
+    };
+    const Case cases[] = {
+        {"a clash", clash, "O puzzle tem erros!"},
+        {"an empty cell without a digit left", deadEnd, "O puzzle tem erros!"},
+        {"no single anywhere", NoSingleBoard, "Não resta nenhum passo simples."},
+        {"a full board", Solved, "O puzzle está completo."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        type(c.board);
+        form().setStatusText(QStringLiteral("antes"));
+        hintKey();
+        EXPECT_EQ(form().statusPanel(2), QString::fromUtf8(c.status));
+        EXPECT_EQ(line(), c.board);
+        expectGreyed(true, true);
+    }
+    EXPECT_TRUE(seam.messages.empty()) << "said in the status bar, not in a box";
+    // The rules agree there is nothing to place.
+    EXPECT_EQ(rules::lineOf(rules::fillBySingles(rules::gridOf(NoSingleBoard))), NoSingleBoard);
 }
 
 } // namespace
