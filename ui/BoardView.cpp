@@ -11,6 +11,8 @@ namespace malvor {
 namespace {
 const QColor GridLineColour(0xC0, 0xC0, 0xC0); // silver
 const QColor FrameColour(Qt::black);           // as the box dividers
+// Gold, laid half over a box's shade.
+const QColor TintColour(0xFF, 0xD6, 0x00);
 } // namespace
 
 BoardView::BoardView(BoardModel& model, QWidget* parent) : QWidget(parent), model_(model) {
@@ -81,6 +83,19 @@ QColor BoardView::cellBackground(int col, int row) const {
     return colour.isValid() ? colour : palette().color(QPalette::Base);
 }
 
+void BoardView::setHighlightDigit(int digit) {
+    if (digit == highlightDigit_)
+        return;
+    highlightDigit_ = digit;
+    update();
+}
+
+QColor BoardView::tinted(const QColor& background) {
+    return QColor((background.red() + TintColour.red()) / 2,
+                  (background.green() + TintColour.green()) / 2,
+                  (background.blue() + TintColour.blue()) / 2);
+}
+
 Qt::Alignment BoardView::cellAlignment(int col, int) const {
     return col < 9 ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter;
 }
@@ -109,7 +124,9 @@ void BoardView::paintEvent(QPaintEvent* event) {
             const QRect cell = cellRect(col, row) & client;
             if (!cell.intersects(event->rect()))
                 continue;
-            painter.fillRect(cell, cellBackground(col, row));
+            const bool tint = highlightDigit_ > 0 && model_.cellNumber(col, row) == highlightDigit_;
+            painter.fillRect(cell,
+                             tint ? tinted(cellBackground(col, row)) : cellBackground(col, row));
             if (col < 8)
                 painter.fillRect(cell.right(), cell.top(), 1, cell.height(), GridLineColour);
             if (row < 8)

@@ -44,6 +44,12 @@ public:
 
     Qt::Alignment cellAlignment(int col, int row) const;
 
+    // Every cell holding this digit is tinted; 0 tints none.
+    void setHighlightDigit(int digit);
+    int highlightDigit() const { return highlightDigit_; }
+    // A box shade with the tint over it: the givens' blue stays readable on both.
+    static QColor tinted(const QColor& background);
+
     int currentCol() const { return currentCol_; }
     int currentRow() const { return currentRow_; }
     void setCurrentCell(int col, int row);
@@ -71,6 +77,7 @@ private:
     int pressedCol_ = -1;
     int pressedRow_ = -1;
     std::array<QColor, 81> backgrounds_;
+    int highlightDigit_ = 0;
     QWidget* client_ = nullptr;
     std::array<QFrame*, 4> shapes_{};
 };

@@ -147,6 +147,9 @@ void TForm1::createActions() {
     Repetir1 = makeAction(this, "Repetir1", QStringLiteral("Repetir"));
     Repetir1->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    RealcarIguais1 =
+        makeAction(this, "RealcarIguais1", QString::fromUtf8("Realçar números iguais"));
+    RealcarIguais1->setCheckable(true);
 
     Build1 = makeAction(this, "Build1", QStringLiteral("Gerar Novo"), Qt::Key_F2);
     Build1->setToolTip(QStringLiteral("Gerar um puzzle novo"));
@@ -188,6 +191,7 @@ void TForm1::createActions() {
     connect(Comajuda1, &QAction::triggered, this, &TForm1::ComAjuda1Click);
     connect(Anular1, &QAction::triggered, this, &TForm1::Anular1Click);
     connect(Repetir1, &QAction::triggered, this, &TForm1::Repetir1Click);
+    connect(RealcarIguais1, &QAction::triggered, this, &TForm1::RealcarIguais1Click);
     connect(&history_, &BoardHistory::changed, this, &TForm1::updateHistoryActions);
     updateHistoryActions();
     connect(Configurar1, &QAction::triggered, this, &TForm1::Configurar1Click);
@@ -220,7 +224,7 @@ void TForm1::createMenus() {
     edit->addSeparator();
     edit->addAction(BarraNum1);
     edit->addSeparator();
-    edit->addAction(Comajuda1);
+    edit->addActions({Comajuda1, RealcarIguais1});
 
     QMenu* puzzle = bar->addMenu(QStringLiteral("Puzzle"));
     puzzle->setObjectName(QStringLiteral("Puzzle1"));
@@ -281,6 +285,11 @@ void TForm1::createClient() {
     view_ = new BoardView(board_, Panel1);
     connect(view_, &BoardView::cellClicked, this, &TForm1::StringGridDataClickCell);
     connect(view_, &BoardView::cellRightClicked, this, &TForm1::StringGridDataRightClickCell);
+    // The tint follows the digit of the cell clicked last, whoever changes it.
+    connect(&board_, &BoardModel::cellChanged, this, [this](int col, int row) {
+        if (col == highlightCol_ && row == highlightRow_)
+            refreshHighlight();
+    });
     layout->addWidget(Panel1, 1);
 
     AdvPanel1 = new QFrame(client);
@@ -433,6 +442,7 @@ void TForm1::readSettings() {
     const int numberBar = readSetting(QStringLiteral("BarraN"), 1, 0);
     const int height = readSetting(QStringLiteral("Altura"), 480, 480);
     const int width = readSetting(QStringLiteral("Largura"), 385, 385);
+    const int highlight = readSetting(QStringLiteral("Realce"), 0, 0);
     // The stored size is the outer one; until the frame is known it stands for the inside.
     storedOuterSize_ = QSize(width, height);
     resize(storedOuterSize_.expandedTo(designSize_));
@@ -440,6 +450,7 @@ void TForm1::readSettings() {
     Comajuda1->setChecked(help != 0);
     BarraNum1->setChecked(numberBar == 1);
     CheckNum->setChecked(BarraNum1->isChecked());
+    RealcarIguais1->setChecked(highlight != 0);
 }
 
 // Status bar ------------------------------------------------------------------
@@ -506,6 +517,8 @@ bool TForm1::lockEnabled() const {
 
 void TForm1::resetHistory() {
     history_.reset();
+    highlightCol_ = highlightRow_ = -1;
+    refreshHighlight();
 }
 
 void TForm1::LayoutBoard() {
@@ -601,16 +614,18 @@ void TForm1::DigitClick(int digit) {
 void TForm1::E99Click() {}
 
 void TForm1::StringGridDataClickCell(int col, int row) {
-    if (E99->isChecked())
-        return;
-    resetStatusText();
-    if (board_.locked(col, row))
-        return;
-    history_.enter(col, row, SelectedDigit);
-    if (BarraNum1->isChecked()) {
-        E99->setChecked(true);
-        SelectedDigit.clear();
+    if (!E99->isChecked()) {
+        resetStatusText();
+        if (!board_.locked(col, row)) {
+            history_.enter(col, row, SelectedDigit);
+            if (BarraNum1->isChecked()) {
+                E99->setChecked(true);
+                SelectedDigit.clear();
+            }
+        }
     }
+    // Whatever the number bar did with the click, it points at a digit.
+    highlightFrom(col, row);
 }
 
 void TForm1::BarraNum1Click() {
@@ -634,7 +649,7 @@ void TForm1::PopupDigitClick(int digit) {
     history_.enter(PopupCol, PopupRow, QString::number(digit));
 }
 
-// History --------------------------------------------------------------------
+// History and highlighting ----------------------------------------------------
 
 void TForm1::Anular1Click() {
     resetStatusText();
@@ -651,9 +666,35 @@ void TForm1::updateHistoryActions() {
     Repetir1->setEnabled(history_.canRedo());
 }
 
+void TForm1::RealcarIguais1Click() {
+    const bool on = RealcarIguais1->isChecked();
+    highlightCol_ = highlightRow_ = -1;
+    refreshHighlight();
+    Reg1.WriteSetting(QStringLiteral("Realce"), on ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void TForm1::highlightFrom(int col, int row) {
+    if (!RealcarIguais1->isChecked())
+        return;
+    highlightCol_ = col;
+    highlightRow_ = row;
+    refreshHighlight();
+}
+
+void TForm1::refreshHighlight() {
+    int digit = 0;
+    if (RealcarIguais1->isChecked() && highlightCol_ >= 0) {
+        digit = CellNumber(highlightCol_, highlightRow_);
+        if (digit < 1 || digit > 9)
+            digit = 0;
+    }
+    view_->setHighlightDigit(digit);
+}
+
 // Candidate popup -------------------------------------------------------------
 
 void TForm1::StringGridDataRightClickCell(int col, int row, const QPoint& globalPos) {
+    highlightFrom(col, row);
     PopupRow = row;
     PopupCol = col;
     view_->setCurrentCell(col, row);

@@ -69,6 +69,7 @@ public:
     QAction* Comajuda1 = nullptr;
     QAction* Anular1 = nullptr;
     QAction* Repetir1 = nullptr;
+    QAction* RealcarIguais1 = nullptr;
     QAction* Sugestao1 = nullptr;
     QAction* Build1 = nullptr;
     QAction* Configurar1 = nullptr;
@@ -106,7 +107,8 @@ public:
     int CellNumber(int col, int row) const;
     void setLockEnabled(bool on);
     bool lockEnabled() const;
-    // A command set the board, not the player: the history starts afresh.
+    // A command set the board, not the player: the history starts afresh and
+    // the same-digit highlighting waits for the next click.
     void resetHistory();
     void LayoutBoard();
 
@@ -134,6 +136,7 @@ public slots:
     void ComAjuda1Click();
     void Anular1Click();
     void Repetir1Click();
+    void RealcarIguais1Click();
     void Configurar1Click();
     void Configure1Click();
     void DigitClick(int digit); // D0Click..D9Click
@@ -165,6 +168,8 @@ private:
     void centreOnScreen();
     void fitStatusPanel(int index);
     void updateHistoryActions();
+    void highlightFrom(int col, int row);
+    void refreshHighlight();
 
     BoardModel board_;
     BoardHistory history_{board_};
@@ -181,6 +186,9 @@ private:
     bool outerSizeApplied_ = false;
     TFormConfig* formConfig_ = nullptr;
     bool laidOut_ = false;
+    // The cell last clicked while same-digit highlighting is on; -1: none.
+    int highlightCol_ = -1;
+    int highlightRow_ = -1;
     QString startupError_;
 };
 

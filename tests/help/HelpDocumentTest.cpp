@@ -118,7 +118,8 @@ TEST_F(HelpDocument, DescribesEveryMenuCommandInMenuOrder) {
     const std::vector<std::pair<QString, QStringList>> menus = {
         {"Ficheiro:", {"Novo", "Abrir", "Gravar", "Gravar Como", "Imprimir", "Sair"}},
         {"Editar:",
-         {"Anular", "Repetir", "Limpar", "Bloquear", "Refazer", "\"^\" Activado", "Com ajuda"}},
+         {"Anular", "Repetir", "Limpar", "Bloquear", "Refazer", "\"^\" Activado", "Com ajuda",
+          QString::fromUtf8("Realçar números iguais")}},
         {"Puzzle:",
          {"Gerar Novo", "Configurar", "Resolver", QString::fromUtf8("Sugestão"),
           QString::fromUtf8("Verificar Solução"), "Gerar em Excel"}},

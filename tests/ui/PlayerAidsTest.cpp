@@ -1,5 +1,5 @@
-// Taking back and repeating the player's changes, and hints, driven through
-// the real main window as the player does.
+// Taking back and repeating the player's changes, hints and same-digit
+// highlighting, driven through the real main window as the player does.
 #include "engine/Random.h"
 #include "engine/SuGrid.h"
 #include "files/PuzzleFile.h"
@@ -278,6 +278,9 @@ TEST_F(PlayerAids, EveryBoardCommandStartsAFreshHistory) {
             }
         FAIL() << "no open cell";
     };
+    // Highlighting on: a command also ends the highlighting of the cell clicked
+    // last, which may hold a digit after it.
+    store(QStringLiteral("Realce"), QStringLiteral("1"));
     for (const Command& command : commands) {
         SCOPED_TRACE(command.name);
         restart();
@@ -292,9 +295,11 @@ TEST_F(PlayerAids, EveryBoardCommandStartsAFreshHistory) {
         clickCell(col, row);
         undoKey();
         expectGreyed(false, false);
+        ASSERT_EQ(view()->highlightDigit(), digit);
 
         command.run();
         expectGreyed(true, true);
+        EXPECT_EQ(view()->highlightDigit(), 0);
         const std::string after = line();
         undoKey();
         redoKey();
@@ -429,6 +434,192 @@ TEST_F(PlayerAids, HintOnABoardWithoutASimpleStepChangesNothing) {
     EXPECT_TRUE(seam.messages.empty()) << "said in the status bar, not in a box";
     // The rules agree there is nothing to place.
     EXPECT_EQ(rules::lineOf(rules::fillBySingles(rules::gridOf(NoSingleBoard))), NoSingleBoard);
+}
+
+// Same-digit highlighting -------------------------------------------------------
+
+// WCAG's relative luminance and contrast ratio.
+double luminance(QRgb colour) {
+    const auto channel = [](int value) {
+        const double c = value / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(colour)) + 0.7152 * channel(qGreen(colour)) +
+           0.0722 * channel(qBlue(colour));
+}
+
+double contrast(QRgb a, QRgb b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST_F(PlayerAids, HighlightingTintsEveryCellOfTheClickedDigitUntilTheNextClick) {
+    lockedPuzzle(Solved.substr(0, 40) + std::string(41, '.'));
+    keepArmed();
+    arm(1);
+    clickCell(4, 8); // a player's 1 in the bottom middle box
+    form().RealcarIguais1->trigger();
+    EXPECT_EQ(stored(QStringLiteral("Realce")), "1");
+    QTest::mouseClick(form().E99, Qt::LeftButton);
+
+    const auto tintedCells = [this](const QImage& image) {
+        std::string cells(81, '.');
+        for (int i = 0; i < 81; ++i) {
+            const int col = i % 9, row = i / 9;
+            const QRgb shade = (col / 3 + row / 3) % 2 == 0 ? Band : White;
+            if (background(image, col, row) != shade)
+                cells[i] = static_cast<char>('0' + form().CellNumber(col, row));
+        }
+        return cells;
+    };
+    const auto digitCells = [this](int digit) {
+        std::string cells(81, '.');
+        for (int i = 0; i < 81; ++i)
+            if (form().CellNumber(i % 9, i / 9) == digit)
+                cells[i] = static_cast<char>('0' + digit);
+        return cells;
+    };
+    const std::string board = line();
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int tinted; // 0: none
+    };
+    const Step steps[] = {
+        {"on, before any click", [] {}, 0},
+        {"a given 8 clicked", [&] { clickCell(0, 0); }, 8},
+        {"the same cell again", [&] { clickCell(0, 0); }, 8},
+        {"a player's 1 clicked", [&] { clickCell(4, 8); }, 1},
+        {"an empty cell clicked", [&] { clickCell(8, 8); }, 0},
+        {"a 7 placed by a click",
+         [&] {
+             arm(7);
+             clickCell(8, 8);
+         },
+         7},
+        {"that 7 taken back", [&] { undoKey(); }, 0},
+        {"a right click on a given 5",
+         [&] { QTest::mousePress(view(), Qt::RightButton, {}, view()->cellRect(4, 0).center()); },
+         5},
+        {"switched off", [&] { form().RealcarIguais1->trigger(); }, 0},
+        {"off, a filled cell clicked",
+         [&] {
+             QTest::mouseClick(form().E99, Qt::LeftButton);
+             clickCell(0, 0);
+         },
+         0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        const QImage image = shot();
+        EXPECT_EQ(tintedCells(image), step.tinted ? digitCells(step.tinted) : std::string(81, '.'));
+        EXPECT_EQ(view()->highlightDigit(), step.tinted);
+    }
+    EXPECT_EQ(stored(QStringLiteral("Realce")), "0");
+    EXPECT_EQ(line(), board) << "a click with the pointer places nothing";
+}
+
+TEST_F(PlayerAids, TintKeepsTheGivensBlueReadableOnBothBoxShades) {
+    lockedPuzzle(Solved);
+    form().RealcarIguais1->trigger();
+    clickCell(0, 0); // 8: in band boxes at (0, 0) and in white boxes at (3, 3)...
+    const QImage image = shot();
+    std::set<QRgb> onBand, onWhite;
+    for (int i = 0; i < 81; ++i) {
+        const int col = i % 9, row = i / 9;
+        if (form().CellNumber(col, row) != 8)
+            continue;
+        const bool band = (col / 3 + row / 3) % 2 == 0;
+        (band ? onBand : onWhite).insert(background(image, col, row));
+    }
+    ASSERT_EQ(onBand.size(), 1u) << "one tint over the band shade";
+    ASSERT_EQ(onWhite.size(), 1u) << "one tint over the white shade";
+    const QRgb tintOnBand = *onBand.begin(), tintOnWhite = *onWhite.begin();
+    EXPECT_NE(tintOnBand, tintOnWhite) << "the boxes still show";
+    for (const QRgb tint : {tintOnBand, tintOnWhite}) {
+        SCOPED_TRACE(QColor(tint).name().toStdString());
+        // WCAG's level for normal text; blue on the band itself is 5.8.
+        EXPECT_GE(contrast(tint, Blue.rgb()), 4.5);
+        EXPECT_GE(contrast(tint, qRgb(0, 0, 0)), 4.5);
+        // Clearly not either shade: a difference the eye sees at once.
+        for (const QRgb shade : {Band, White})
+            EXPECT_GE(std::abs(qRed(tint) - qRed(shade)) + std::abs(qGreen(tint) - qGreen(shade)) +
+                          std::abs(qBlue(tint) - qBlue(shade)),
+                      60);
+    }
+    // The digits themselves keep their blue ink.
+    const QRect cell = view()->cellRect(0, 0);
+    bool blueInk = false;
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            blueInk = blueInk || image.pixel(x, y) == Blue.rgb();
+    EXPECT_TRUE(blueInk);
+}
+
+// Settings ----------------------------------------------------------------------
+
+TEST_F(PlayerAids, HighlightingIsOffUnlessStoredAndIsTheOnlyNewSetting) {
+    EXPECT_FALSE(form().RealcarIguais1->isChecked());
+    EXPECT_EQ(stored(QStringLiteral("Realce")), "0");
+    QSettings settings(QStringLiteral("Malvor"), QStringLiteral("Malvor Sudoku"));
+    QStringList keys = settings.allKeys();
+    keys.sort();
+    EXPECT_EQ(keys, QStringList({"1.0/Ajuda", "1.0/Altura", "1.0/BarraN", "1.0/Largura",
+                                 "1.0/Nivel", "1.0/Realce"}));
+
+    // nullptr: nothing stored. A text that is no whole number leaves it off
+    // and stays as it was; any other number than 0 switches it on.
+    const std::pair<const char*, bool> cases[] = {{nullptr, false}, {"0", false},   {"1", true},
+                                                  {"5", true},      {"abc", false}, {"", false}};
+    for (const auto& [value, on] : cases) {
+        SCOPED_TRACE(value ? value : "(absent)");
+        program.reset();
+        QSettings(QStringLiteral("Malvor"), QStringLiteral("Malvor Sudoku")).clear();
+        if (value)
+            store(QStringLiteral("Realce"), QString::fromUtf8(value));
+        restart();
+        EXPECT_EQ(form().RealcarIguais1->isChecked(), on);
+        EXPECT_EQ(stored(QStringLiteral("Realce")), value ? value : "0");
+    }
+}
+
+// Keyboard and assistive technologies -------------------------------------------
+
+TEST_F(PlayerAids, EveryNewCommandIsReachedByItsNameAndFromTheKeyboard) {
+    lockedPuzzle(OnlyCandidateBoard);
+    const std::string puzzle = line();
+    std::string hinted = puzzle;
+    hinted[4 * 9 + 4] = '9';
+    EXPECT_FALSE(test::activateAccessible(&form(), QStringLiteral("Anular"), QAccessible::MenuItem))
+        << "greyed";
+    ASSERT_TRUE(
+        test::activateAccessible(&form(), QString::fromUtf8("Sugestão"), QAccessible::MenuItem))
+        << test::accessibleTree(&form()).join(u'\n').toStdString();
+    EXPECT_EQ(line(), hinted);
+    ASSERT_TRUE(test::activateAccessible(&form(), QStringLiteral("Anular"), QAccessible::MenuItem));
+    EXPECT_EQ(line(), puzzle);
+    ASSERT_TRUE(
+        test::activateAccessible(&form(), QStringLiteral("Repetir"), QAccessible::MenuItem));
+    EXPECT_EQ(line(), hinted);
+    ASSERT_TRUE(test::activateAccessible(&form(), QString::fromUtf8("Realçar números iguais"),
+                                         QAccessible::MenuItem));
+    EXPECT_TRUE(form().RealcarIguais1->isChecked());
+    EXPECT_EQ(stored(QStringLiteral("Realce")), "1");
+
+    // The option has no shortcut, like its neighbours: the menu bar is worked
+    // from the keyboard: Alt, on to "Editar", open it, up to its last item.
+    QTest::keyClick(&form(), Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyClick(form().menuBar(), Qt::Key_Right);
+    QTest::keyClick(form().menuBar(), Qt::Key_Down);
+    QWidget* menu = QApplication::activePopupWidget();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->objectName(), "Editar1");
+    QTest::keyClick(menu, Qt::Key_Up); // from the first item round to the last
+    ASSERT_EQ(static_cast<QMenu*>(menu)->activeAction(), form().RealcarIguais1);
+    QTest::keyClick(menu, Qt::Key_Return);
+    EXPECT_FALSE(form().RealcarIguais1->isChecked());
+    EXPECT_EQ(stored(QStringLiteral("Realce")), "0");
 }
 
 } // namespace
