@@ -58,10 +58,8 @@ Hint FindHint(const HintBoard& board) {
             }
         return std::pair{count, last};
     };
-    for (int c = 0; c < 9; ++c)
-        for (int r = 0; r < 9; ++r)
-            if (!grid.Filled(c, r) && candidates(c, r).first == 0)
-                return {HintOutcome::DeadEnd, c, r};
+    if (grid.HasDeadEnd())
+        return {HintOutcome::DeadEnd};
     for (int u = 0; u < 27; ++u)
         for (int d = 1; d <= 9; ++d) {
             bool placeLeft = false;
@@ -71,7 +69,7 @@ Hint FindHint(const HintBoard& board) {
                     grid.Cells[cell.col][cell.row] == d || grid.Candidate(cell.col, cell.row, d);
             }
             if (!placeLeft)
-                return {HintOutcome::DeadEnd, -1, -1, d};
+                return {HintOutcome::DeadEnd};
         }
 
     for (int c = 0; c < 9; ++c)

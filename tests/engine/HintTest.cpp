@@ -4,6 +4,7 @@
 
 #include "EngineTestSupport.h"
 #include "engine/Random.h"
+#include "tests/support/SingleBoards.h"
 #include "tests/support/SinglesChecker.h"
 
 #include <set>
@@ -77,62 +78,19 @@ TEST(Hint, NamesTheFirstSingleOnCraftedBoards) {
     };
     const Case cases[] = {
         {"only candidate: (4, 4) sees 1 to 8",
-         "....4...."
-         "....5...."
-         "....6...."
-         "...7....."
-         "123......"
-         ".....8..."
-         "........."
-         "........."
-         ".........",
+         test::NakedSingleBoard,
          {},
          {4, 4},
          9,
          HintRule::OnlyCandidate},
-        // (0, 0) may take 1, 5, 6, 7, 8, 9; row 0 and box 0 leave 1 elsewhere too.
         {"only place in a column",
-         "........."
-         "....1...."
-         ".......1."
-         "2........"
-         "3........"
-         "4........"
-         "........."
-         ".1......."
-         ".........",
+         test::ColumnSingleBoard,
          {},
          {0, 0},
          1,
          HintRule::OnlyPlaceInColumn},
-        {"only place in a row",
-         "...234..."
-         ".......1."
-         "........."
-         "........."
-         ".1......."
-         "........."
-         "........."
-         "..1......"
-         ".........",
-         {},
-         {0, 0},
-         1,
-         HintRule::OnlyPlaceInRow},
-        {"only place in a box",
-         "..2......"
-         ".45.1...."
-         "367......"
-         "........."
-         ".1......."
-         "........."
-         "........."
-         "........."
-         ".........",
-         {},
-         {0, 0},
-         1,
-         HintRule::OnlyPlaceInBox},
+        {"only place in a row", test::RowSingleBoard, {}, {0, 0}, 1, HintRule::OnlyPlaceInRow},
+        {"only place in a box", test::BoxSingleBoard, {}, {0, 0}, 1, HintRule::OnlyPlaceInBox},
         // A box single at (2, 8) lies earlier on the board than the naked one.
         {"a cell's only candidate before any only place",
          ".9....3....2....6.............9..5...7.....1..........8.7.....4.2..7..9545......2",
@@ -206,16 +164,7 @@ bool deadByTheRules(const rules::Grid& grid) {
 }
 
 TEST(Hint, ErrorsComeBeforeAnyStepAndNoStepIsMadeUp) {
-    // The board of the only-candidate case: (4, 4) may take only 9.
-    const std::string single = "....4...."
-                               "....5...."
-                               "....6...."
-                               "...7....."
-                               "123......"
-                               ".....8..."
-                               "........."
-                               "........."
-                               ".........";
+    const std::string single = test::NakedSingleBoard; // (4, 4) may take only 9
     std::string clash = single;
     clash[8] = '4'; // a second 4 in row 0
     std::string lostCell = single;

@@ -1,5 +1,6 @@
 #include "EngineTestSupport.h"
 #include "engine/Random.h"
+#include "tests/support/SingleBoards.h"
 
 #include <cstring>
 #include <vector>
@@ -26,54 +27,11 @@ TEST(SearchSolver, OneSweepPlacesWhatEachSinglesRuleForces) {
     };
     const Case cases[] = {
         {"naked single: (4, 4) sees 1 to 8 in its row, column and box",
-         "....4...."
-         "....5...."
-         "....6...."
-         "...7....."
-         "123......"
-         ".....8..."
-         "........."
-         "........."
-         ".........",
+         test::NakedSingleBoard,
          {{4, 4, 9}}},
-        // (0, 0) may take 1, 5, 6, 7, 8, 9; row 0 and box 0 leave 1 several
-        // cells, column 0 only this one.
-        {"hidden single in a column",
-         "........."
-         "....1...."
-         ".......1."
-         "2........"
-         "3........"
-         "4........"
-         "........."
-         ".1......."
-         ".........",
-         {{0, 0, 1}}},
-        // The same board mirrored on the diagonal: now only row 0 decides.
-        {"hidden single in a row",
-         "...234..."
-         ".......1."
-         "........."
-         "........."
-         ".1......."
-         "........."
-         "........."
-         "..1......"
-         ".........",
-         {{0, 0, 1}}},
-        // (0, 0) may take 1, 8, 9; column 0 and row 0 leave 1 several cells,
-        // box 0 only this one.
-        {"hidden single in a box",
-         "..2......"
-         ".45.1...."
-         "367......"
-         "........."
-         ".1......."
-         "........."
-         "........."
-         "........."
-         ".........",
-         {{0, 0, 1}}},
+        {"hidden single in a column", test::ColumnSingleBoard, {{0, 0, 1}}},
+        {"hidden single in a row", test::RowSingleBoard, {{0, 0, 1}}},
+        {"hidden single in a box", test::BoxSingleBoard, {{0, 0, 1}}},
         // 9 is all (0, 0) may take, and with it 6 is all (0, 8) may take.
         // In row 0 only (7, 0) may take 5; once it holds 5, (8, 0) is the
         // last place for 6. Each placement is seen by the next test.

@@ -5,6 +5,7 @@
 #include "files/PuzzleFile.h"
 #include "tests/support/AccessibleDriver.h"
 #include "tests/support/ProgramFixture.h"
+#include "tests/support/SingleBoards.h"
 #include "tests/support/SinglesChecker.h"
 #include "ui/BoardView.h"
 #include "ui/Constants.h"
@@ -29,43 +30,11 @@ const QColor Blue(0, 0, 255);
 const QRgb Band = qRgb(0xC0, 0xDC, 0xC0);
 const QRgb White = qRgb(0xFF, 0xFF, 0xFF);
 
-// The boards of the hint cases, row by row.
-const std::string OnlyCandidateBoard = "....4...."
-                                       "....5...."
-                                       "....6...."
-                                       "...7....."
-                                       "123......"
-                                       ".....8..."
-                                       "........."
-                                       "........."
-                                       ".........";
-const std::string OnlyInColumnBoard = "........."
-                                      "....1...."
-                                      ".......1."
-                                      "2........"
-                                      "3........"
-                                      "4........"
-                                      "........."
-                                      ".1......."
-                                      ".........";
-const std::string OnlyInRowBoard = "...234..."
-                                   ".......1."
-                                   "........."
-                                   "........."
-                                   ".1......."
-                                   "........."
-                                   "........."
-                                   "..1......"
-                                   ".........";
-const std::string OnlyInBoxBoard = "..2......"
-                                   ".45.1...."
-                                   "367......"
-                                   "........."
-                                   ".1......."
-                                   "........."
-                                   "........."
-                                   "........."
-                                   ".........";
+// The boards of the hint cases: one single rule decides one cell.
+const std::string& OnlyCandidateBoard = test::NakedSingleBoard;
+const std::string& OnlyInColumnBoard = test::ColumnSingleBoard;
+const std::string& OnlyInRowBoard = test::RowSingleBoard;
+const std::string& OnlyInBoxBoard = test::BoxSingleBoard;
 const std::string Solved =
     "812753649943682175675491283154237896369845721287169534521974368438526917796318452";
 // Needs more than singles from its first step.
