@@ -7,6 +7,8 @@
 #include "help/windows/HelpCommands.h"
 #include "help/windows/SuAbout.h"
 #include "help/windows/Uajuda.h"
+#include "print/windows/PrintCommands.h"
+#include "print/windows/Unit3.h"
 #include "ui/SuConfig.h"
 #include "ui/SuMain.h"
 #include "workbook/windows/XLS_Export.h"
@@ -99,7 +101,10 @@ void Program::createFAjuda() {
 }
 
 void Program::createFormImp() {
-    formImp_ = placeholder(form1_.get(), "FormImp");
+    auto* imp = new TFormImp(*form1_, form1_.get());
+    imp->hide();
+    formImp_ = imp;
+    printCommands_ = new PrintCommands(*form1_, *imp, *formConfig_, *puzzleCommands_, form1_.get());
 }
 
 bool Program::loadQtTranslations(QCoreApplication& app) {

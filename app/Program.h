@@ -8,6 +8,7 @@ class QDialog;
 
 namespace malvor {
 
+class PrintCommands;
 class PuzzleCommands;
 class TForm1;
 class TFormConfig;
@@ -36,6 +37,8 @@ public:
     QDialog* formImp() const { return formImp_; }
     // Generate, Solve and Verify, for the commands that drive them.
     PuzzleCommands* puzzleCommands() const { return puzzleCommands_; }
+    // The Print command and its job.
+    PrintCommands* printCommands() const { return printCommands_; }
 
     // Qt's own dialogs and buttons in European Portuguese, whatever the
     // system's locale: Qt's catalogues with ours above them. Returns false
@@ -60,6 +63,7 @@ private:
     QDialog* fAjuda_ = nullptr;
     QDialog* formImp_ = nullptr;
     PuzzleCommands* puzzleCommands_ = nullptr;
+    PrintCommands* printCommands_ = nullptr;
 };
 
 } // namespace malvor

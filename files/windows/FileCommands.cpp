@@ -15,17 +15,18 @@ namespace malvor {
 const QString FileCommands::SaveFilter = QStringLiteral("Ficheiros SuDoku (*.sku);;Todos (*.*)");
 const QString FileCommands::OpenFilter = QStringLiteral("Ficheiros Su Doku (*.sku);;Todos  (*.*)");
 const QString FileCommands::DefaultSuffix = QStringLiteral("dok");
+const QString FileCommands::OverwriteQuestion =
+    QString::fromUtf8("Este Ficheiro já existe. Escrevo por cima?");
 
-namespace {
-
-// A name typed without extension gets the default one, as the dialog itself
-// does; repeated here so that no dialog implementation can skip it.
-QString withDefaultSuffix(const QString& name) {
+// Repeated here so that no dialog implementation can skip it.
+QString WithDefaultSuffix(const QString& name, const QString& suffix) {
     const QFileInfo info(name);
     if (info.isDir() || info.fileName().contains(u'.'))
         return name;
-    return name + u'.' + FileCommands::DefaultSuffix;
+    return name + u'.' + suffix;
 }
+
+namespace {
 
 // True when the file is there but holds no puzzle: a file that Open rejected
 // stays current, and it may be anything (a picture dropped by mistake).
@@ -38,8 +39,6 @@ bool holdsSomethingElse(const QString& name) {
         return true;
     }
 }
-
-const QString OverwriteQuestion = QString::fromUtf8("Este Ficheiro já existe. Escrevo por cima?");
 
 } // namespace
 
@@ -55,7 +54,7 @@ void FileCommands::SavePuzzleAs() {
                                                   saveDialogName_, SaveFilter, DefaultSuffix);
     if (chosen.isEmpty())
         return;
-    const QString name = withDefaultSuffix(chosen);
+    const QString name = WithDefaultSuffix(chosen, DefaultSuffix);
     saveDialogName_ = name;
     if (QFileInfo::exists(name) && !askYesNo(&form_, OverwriteQuestion))
         return;

@@ -19,6 +19,8 @@ public:
     static const QString SaveFilter;
     static const QString OpenFilter;
     static const QString DefaultSuffix;
+    // Asked before a file the player named is written over.
+    static const QString OverwriteQuestion;
 
     void SavePuzzleAs();
     void SavePuzzle();
@@ -36,6 +38,9 @@ private:
     QString saveDialogName_;
     QString openDialogName_;
 };
+
+// A name typed without extension gets the suffix, as a save dialog would add it.
+QString WithDefaultSuffix(const QString& name, const QString& suffix);
 
 // The program's arguments, without its own name: exactly one opens that file,
 // or names it when it is missing; none or several do nothing.

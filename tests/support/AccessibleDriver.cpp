@@ -58,6 +58,17 @@ bool activateAccessible(QWidget* root, const QString& name, QAccessible::Role ro
     return false;
 }
 
+bool setAccessibleValue(QWidget* root, const QString& name, double value, QAccessible::Role role) {
+    QAccessibleInterface* control = findAccessible(root, name, role);
+    if (!control || control->state().disabled)
+        return false;
+    QAccessibleValueInterface* values = control->valueInterface();
+    if (!values)
+        return false;
+    values->setCurrentValue(value);
+    return true;
+}
+
 QStringList accessibleTree(QWidget* root) {
     QStringList lines;
     walk(QAccessible::queryAccessibleInterface(root), 0, lines);

@@ -23,6 +23,12 @@ QAccessibleInterface* findAccessible(QWidget* root, const QString& name,
 bool activateAccessible(QWidget* root, const QString& name,
                         QAccessible::Role role = QAccessible::NoRole);
 
+// Sets the value of a spin box or slider by its name (for a spin box, the
+// text of the label that names it), as an assistive technology does. False
+// when no such control is there, it is disabled, or it holds no value.
+bool setAccessibleValue(QWidget* root, const QString& name, double value,
+                        QAccessible::Role role = QAccessible::SpinBox);
+
 // Every name below root with its role, one "role: name" a line, for messages.
 QStringList accessibleTree(QWidget* root);
 

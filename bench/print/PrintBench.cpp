@@ -1,0 +1,113 @@
+// Printing worksheets to PDF: 99 pages of nine new puzzles, as the command
+// line makes them and as the Print command makes them on the main window.
+#include "app/Program.h"
+#include "engine/Random.h"
+#include "engine/SuGrid.h"
+#include "print/PdfPages.h"
+#include "print/windows/PrintCommands.h"
+#include "print/windows/Unit3.h"
+#include "ui/DialogSeam.h"
+#include "ui/SuMain.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+using namespace malvor;
+
+namespace {
+
+// Answers the PDF save dialog with one name, every question with its default.
+class PdfName final : public DialogSeam {
+public:
+    explicit PdfName(QString name) : name_(std::move(name)) { setDialogs(this); }
+    ~PdfName() override { setDialogs(nullptr); }
+    QMessageBox::StandardButton message(QWidget*, MessageKind kind, const QString&,
+                                        const QString& text, QMessageBox::StandardButtons,
+                                        QMessageBox::StandardButton answer) override {
+        if (kind == MessageKind::Critical || kind == MessageKind::Error)
+            error = text;
+        return answer;
+    }
+    QString openFileName(QWidget*, const QString&, const QString&, const QString&,
+                         const QString&) override {
+        return {};
+    }
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&,
+                         const QString&) override {
+        return name_;
+    }
+    int exec(QDialog*) override { return 0; }
+    bool openUrl(const QUrl&) override { return false; }
+    QString error;
+
+private:
+    QString name_;
+};
+
+void BM_CommandLinePages(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString file = QDir(dir.path()).filePath(QStringLiteral("fichas.pdf"));
+    random::seed(1);
+    for (auto _ : state) {
+        TPdfPages pdf(file, TPdfPages::A4Page(), TPdfPages::Resolution);
+        PrintDocument(pdf, {9, int(state.range(0)), false}, [](int, int) {
+            std::int32_t counter = 0;
+            TGridData record(2, counter, 20);
+            record.Build(RemovalAttempts(2));
+            JobPuzzle puzzle;
+            for (int col = 0; col < 9; ++col)
+                for (int row = 0; row < 9; ++row)
+                    puzzle.digits[col][row] = record.Cells[col][row];
+            puzzle.levelCaption = QStringLiteral("(médio)");
+            return puzzle;
+        });
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.SetLabel("pages");
+}
+
+void BM_PrintCommandPages(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString file = QDir(dir.path()).filePath(QStringLiteral("fichas.pdf"));
+    PdfName seam(file);
+    Program program({});
+    program.show();
+    auto* imp = static_cast<TFormImp*>(program.formImp());
+    imp->PrinterSetupDialog1.PrinterNames = [] { return QStringList(); };
+    imp->Aleatorio->setChecked(state.range(1) != 0);
+    for (auto _ : state) {
+        program.printCommands()->PrintMultipleGrids(9, int(state.range(0)));
+        if (!seam.error.isEmpty())
+            state.SkipWithError(qPrintable(seam.error));
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.SetLabel("pages");
+}
+
+} // namespace
+
+BENCHMARK(BM_CommandLinePages)->Arg(1)->Arg(99)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintCommandPages)
+    ->Args({1, 0})
+    ->Args({99, 0})
+    ->Args({99, 1})
+    ->ArgNames({"pages", "random"})
+    ->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The main window writes its settings: into a folder of the run, never the user's.
+    QStandardPaths::setTestModeEnabled(true);
+    QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
