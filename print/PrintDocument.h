@@ -17,7 +17,7 @@ public:
     // Starts the next page; false when the device refuses.
     virtual bool NewPage() = 0;
     // Called once the document has ended: makes it final (a file takes its
-    // place, a printer has taken it). Throws std::runtime_error when it cannot.
+    // place, a printer has taken it). Throws (FileError for a file) when it cannot.
     virtual void Finish() = 0;
     // The printer's or the file's name, for error messages.
     virtual QString Name() const = 0;

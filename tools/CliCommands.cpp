@@ -10,12 +10,14 @@ namespace malvor::cli {
 CliCommand generateCommand();
 CliCommand solveCommand();
 CliCommand exportCommand();
+CliCommand printCommand();
 
 std::span<const CliCommand> commands() {
     static const CliCommand table[] = {
         generateCommand(),
         solveCommand(),
         exportCommand(),
+        printCommand(),
     };
     return table;
 }

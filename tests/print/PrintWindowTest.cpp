@@ -511,9 +511,10 @@ TEST_F(PrintWindow, AFailedJobPutsEverythingBackThenShowsTheError) {
         const char* name;
         QString folder;
         int tmpfsKilobytes; // 0: no file system of its own
+        const char* reason;
     } cases[] = {
-        {"missing folder", path("sem-pasta"), 0},
-        {"full disk", path("cheio"), 16},
+        {"missing folder", path("sem-pasta"), 0, "a pasta não existe."},
+        {"full disk", path("cheio"), 16, "o disco está cheio."},
     };
     playerBoard();
     program->formConfig()->setItemIndex(0);
@@ -542,7 +543,8 @@ TEST_F(PrintWindow, AFailedJobPutsEverythingBackThenShowsTheError) {
 
         const QStringList errors = criticalTexts();
         ASSERT_EQ(errors.size(), 1);
-        EXPECT_TRUE(errors[0].startsWith(file + QStringLiteral(": "))) << errors[0].toStdString();
+        EXPECT_EQ(errors[0], QString::fromUtf8("Não consigo gravar o ficheiro \"%1\": %2")
+                                 .arg(file, QString::fromUtf8(c.reason)));
         EXPECT_EQ(BoardPicture::of(form().board()), before);
         EXPECT_EQ(form().CurrentFile, path("jogo.sku"));
         EXPECT_EQ(program->formConfig()->itemIndex(), 0);

@@ -1,0 +1,163 @@
+// malvor-sudoku-cli print: worksheets as the Print command lays them out,
+// straight to a PDF file.
+#include "engine/Random.h"
+#include "engine/SuGrid.h"
+#include "files/FileError.h"
+#include "files/FileNames.h"
+#include "print/PdfPages.h"
+#include "tools/CliCommand.h"
+
+#include <QGuiApplication>
+#include <QTime>
+#include <exception>
+#include <limits>
+#include <memory>
+#include <ostream>
+
+namespace malvor::cli {
+namespace {
+
+struct PrintOptions {
+    std::string outBytes; // as given, the name of the very file to write
+    QString out;
+    long long pages = 1;
+    long long perPage = 9;
+    long long level = 2;
+    bool randomLevels = false;
+    bool seeded = false;
+    long long seed = 0;
+};
+
+// Fonts need a GUI application. The tool shows no window, so it never needs
+// a display: the offscreen platform serves everywhere. Qt's own chatter
+// would break the one-line error contract.
+std::unique_ptr<QGuiApplication> startGuiApplication() {
+    if (QCoreApplication::instance())
+        return nullptr;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtCriticalMsg || type == QtFatalMsg)
+            fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    });
+    static int argc = 1;
+    static char name[] = "malvor-sudoku-cli";
+    static char* argv[] = {name, nullptr};
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+int runPrint(std::span<const std::string> args, std::istream&, std::ostream& out,
+             std::ostream& err) {
+    PrintOptions o;
+    bool haveLevel = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& option = args[i];
+        if (option == "--random") {
+            o.randomLevels = true;
+            continue;
+        }
+        if (option != "--out" && option != "--pages" && option != "--per-page" &&
+            option != "--level" && option != "--seed") {
+            reportError(err, "print", "unknown argument '" + option + "'");
+            return ExitUsage;
+        }
+        if (i + 1 == args.size()) {
+            reportError(err, "print", option + " needs a value");
+            return ExitUsage;
+        }
+        const std::string& value = args[++i];
+        bool ok = true;
+        if (option == "--out") {
+            o.outBytes = value;
+            o.out = fileNameFromBytes(QByteArrayView(value.data(), qsizetype(value.size())));
+            ok = !value.empty();
+        } else if (option == "--pages") {
+            ok = parseNumber(value, 1, 99, o.pages);
+        } else if (option == "--per-page") {
+            ok = parseNumber(value, 1, PageGeometry::Places, o.perPage);
+        } else if (option == "--level") {
+            ok = parseNumber(value, 0, 3, o.level);
+            haveLevel = true;
+        } else {
+            ok = parseNumber(value, 0, std::numeric_limits<long long>::max(), o.seed);
+            o.seeded = true;
+        }
+        if (!ok) {
+            reportError(err, "print", "bad value '" + value + "' for " + option);
+            return ExitUsage;
+        }
+    }
+    if (o.out.isEmpty()) {
+        reportError(err, "print", "--out FILE is required");
+        return ExitUsage;
+    }
+    if (haveLevel && o.randomLevels) {
+        reportError(err, "print", "--level and --random exclude each other");
+        return ExitUsage;
+    }
+
+    const auto application = startGuiApplication();
+    if (o.seeded)
+        random::seed(static_cast<std::uint64_t>(o.seed));
+    else
+        random::seedFromClock();
+
+    // The Print command takes the clock's milliseconds and seeds anew from
+    // the clock for every random-level puzzle; a seeded run keeps its one
+    // sequence, and its seed stands in for the clock.
+    const int seedMilliseconds = int(o.seed % 1000);
+    QString levelCaption;
+    const PuzzleMaker makePuzzle = [&](int, int place) {
+        int level = int(o.level);
+        if (o.randomLevels) {
+            int ms = seedMilliseconds;
+            if (!o.seeded) {
+                ms = QTime::currentTime().msec();
+                random::seedFromClock();
+            }
+            level = RandomLevel(ms, place);
+        }
+        levelCaption = LevelCaptionOf(level, levelCaption);
+        // As the Generate command makes it.
+        std::int32_t counter = 0;
+        TGridData record(2, counter, 20);
+        record.Build(RemovalAttempts(level));
+        JobPuzzle puzzle;
+        for (int col = 0; col < 9; ++col)
+            for (int row = 0; row < 9; ++row)
+                puzzle.digits[col][row] = record.Cells[col][row];
+        puzzle.levelCaption = levelCaption;
+        return puzzle;
+    };
+
+    try {
+        TPdfPages pdf(o.out, TPdfPages::A4Page(), TPdfPages::Resolution);
+        PrintDocument(pdf, {int(o.perPage), int(o.pages), false}, makePuzzle);
+    } catch (const FileError& e) {
+        reportFileError(err, "print", e);
+        return ExitFailed;
+    } catch (const std::exception& e) {
+        reportError(err, "print", e.what());
+        return ExitFailed;
+    }
+    out << escapeForMessage(o.outBytes) << ": " << o.pages << (o.pages == 1 ? " page" : " pages")
+        << "\n";
+    return ExitOk;
+}
+
+} // namespace
+
+CliCommand printCommand() {
+    return {
+        "print",
+        "print --out FILE.pdf [--pages 1-99] [--per-page 1-9] [--level 0-3|--random] [--seed S]",
+        "print: writes worksheets to the PDF file FILE.pdf, on A4 at 600 dpi, laid out as the\n"
+        "  game's \"Imprimir\" command prints them: PAGES pages (default 1) of PER-PAGE new\n"
+        "  puzzles (default 9), each captioned with its number, the number of puzzles and\n"
+        "  its level, made as generate makes them. --level as for generate (default 2);\n"
+        "  --random gives the puzzles of a page levels one after another, from a start the\n"
+        "  clock picks (the seed, when given). --seed S repeats a set of worksheets. An\n"
+        "  existing FILE.pdf is replaced only once the new one is complete.\n",
+        runPrint};
+}
+
+} // namespace malvor::cli
