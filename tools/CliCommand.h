@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <span>
 #include <string>
@@ -31,6 +32,19 @@ inline constexpr int ExitUsage = 2;
 
 // Parses a whole decimal number in [low, high]; false on anything else.
 bool parseNumber(std::string_view text, long long low, long long high, long long& value);
+
+// One option of a subcommand: a flag, or an option that takes the argument
+// after it as its value.
+struct CliOption {
+    std::string_view name;
+    std::function<void()> flag;                         // set for a flag
+    std::function<bool(const std::string& value)> take; // set for a value; false when bad
+};
+
+// Reads every argument as one of the options. The first that is unknown,
+// lacks its value or has a bad one is reported, and the result is false.
+bool parseOptions(std::span<const std::string> args, std::span<const CliOption> options,
+                  std::ostream& err, std::string_view command);
 
 // What a message names in place of a file for the standard streams.
 inline constexpr std::string_view StandardInput = "<stdin>";

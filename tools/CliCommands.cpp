@@ -2,6 +2,7 @@
 #include "files/FileNames.h"
 #include "tools/CliCommand.h"
 
+#include <algorithm>
 #include <charconv>
 #include <ostream>
 
@@ -29,6 +30,33 @@ bool parseNumber(std::string_view text, long long low, long long high, long long
     if (ec != std::errc() || ptr != end || text.empty() || parsed < low || parsed > high)
         return false;
     value = parsed;
+    return true;
+}
+
+bool parseOptions(std::span<const std::string> args, std::span<const CliOption> options,
+                  std::ostream& err, std::string_view command) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& name = args[i];
+        const auto option = std::find_if(options.begin(), options.end(),
+                                         [&](const CliOption& o) { return o.name == name; });
+        if (option == options.end()) {
+            reportError(err, command, "unknown argument '" + name + "'");
+            return false;
+        }
+        if (option->flag) {
+            option->flag();
+            continue;
+        }
+        if (i + 1 == args.size()) {
+            reportError(err, command, name + " needs a value");
+            return false;
+        }
+        const std::string& value = args[++i];
+        if (!option->take(value)) {
+            reportError(err, command, "bad value '" + value + "' for " + name);
+            return false;
+        }
+    }
     return true;
 }
 

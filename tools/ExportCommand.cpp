@@ -93,43 +93,36 @@ int runExport(std::span<const std::string> args, std::istream&, std::ostream& ou
               std::ostream& err) {
     ExportOptions o;
     bool haveLevel = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& option = args[i];
-        if (option == "--random") {
-            o.randomLevels = true;
-            continue;
-        }
-        if (option == "--sku") {
-            o.sku = true;
-            continue;
-        }
-        if (option != "--out" && option != "--count" && option != "--level" && option != "--seed") {
-            reportError(err, "export", "unknown argument '" + option + "'");
-            return ExitUsage;
-        }
-        if (i + 1 == args.size()) {
-            reportError(err, "export", option + " needs a value");
-            return ExitUsage;
-        }
-        const std::string& value = args[++i];
-        bool ok = true;
-        if (option == "--out") {
-            o.outBytes = value;
-            o.out = fileNameFromBytes(QByteArrayView(value.data(), qsizetype(value.size())));
-            ok = !value.empty();
-        } else if (option == "--count") {
-            ok = parseNumber(value, 1, TPuzzleWorkbookBuilder::MaxPuzzles, o.count);
-        } else if (option == "--level") {
-            ok = parseNumber(value, 0, 3, o.level);
-            haveLevel = true;
-        } else {
-            ok = parseNumber(value, 0, std::numeric_limits<long long>::max(), o.seed);
-            o.seeded = true;
-        }
-        if (!ok) {
-            reportError(err, "export", "bad value '" + value + "' for " + option);
-            return ExitUsage;
-        }
+    const CliOption options[] = {
+        {"--random", [&] { o.randomLevels = true; }, {}},
+        {"--sku", [&] { o.sku = true; }, {}},
+        {"--out",
+         {},
+         [&](const std::string& v) {
+             o.outBytes = v;
+             o.out = fileNameFromBytes(QByteArrayView(v.data(), qsizetype(v.size())));
+             return !v.empty();
+         }},
+        {"--count",
+         {},
+         [&](const std::string& v) {
+             return parseNumber(v, 1, TPuzzleWorkbookBuilder::MaxPuzzles, o.count);
+         }},
+        {"--level",
+         {},
+         [&](const std::string& v) {
+             haveLevel = true;
+             return parseNumber(v, 0, 3, o.level);
+         }},
+        {"--seed",
+         {},
+         [&](const std::string& v) {
+             o.seeded = true;
+             return parseNumber(v, 0, std::numeric_limits<long long>::max(), o.seed);
+         }},
+    };
+    if (!parseOptions(args, options, err, "export")) {
+        return ExitUsage;
     }
     if (o.out.isEmpty()) {
         reportError(err, "export", "--out FILE is required");

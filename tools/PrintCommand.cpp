@@ -49,43 +49,34 @@ int runPrint(std::span<const std::string> args, std::istream&, std::ostream& out
              std::ostream& err) {
     PrintOptions o;
     bool haveLevel = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& option = args[i];
-        if (option == "--random") {
-            o.randomLevels = true;
-            continue;
-        }
-        if (option != "--out" && option != "--pages" && option != "--per-page" &&
-            option != "--level" && option != "--seed") {
-            reportError(err, "print", "unknown argument '" + option + "'");
-            return ExitUsage;
-        }
-        if (i + 1 == args.size()) {
-            reportError(err, "print", option + " needs a value");
-            return ExitUsage;
-        }
-        const std::string& value = args[++i];
-        bool ok = true;
-        if (option == "--out") {
-            o.outBytes = value;
-            o.out = fileNameFromBytes(QByteArrayView(value.data(), qsizetype(value.size())));
-            ok = !value.empty();
-        } else if (option == "--pages") {
-            ok = parseNumber(value, 1, 99, o.pages);
-        } else if (option == "--per-page") {
-            ok = parseNumber(value, 1, PageGeometry::Places, o.perPage);
-        } else if (option == "--level") {
-            ok = parseNumber(value, 0, 3, o.level);
-            haveLevel = true;
-        } else {
-            ok = parseNumber(value, 0, std::numeric_limits<long long>::max(), o.seed);
-            o.seeded = true;
-        }
-        if (!ok) {
-            reportError(err, "print", "bad value '" + value + "' for " + option);
-            return ExitUsage;
-        }
-    }
+    const CliOption options[] = {
+        {"--out",
+         {},
+         [&](const std::string& v) {
+             o.outBytes = v;
+             o.out = fileNameFromBytes(QByteArrayView(v.data(), qsizetype(v.size())));
+             return !v.empty();
+         }},
+        {"--pages", {}, [&](const std::string& v) { return parseNumber(v, 1, 99, o.pages); }},
+        {"--per-page",
+         {},
+         [&](const std::string& v) { return parseNumber(v, 1, PageGeometry::Places, o.perPage); }},
+        {"--level",
+         {},
+         [&](const std::string& v) {
+             haveLevel = true;
+             return parseNumber(v, 0, 3, o.level);
+         }},
+        {"--random", [&] { o.randomLevels = true; }, {}},
+        {"--seed",
+         {},
+         [&](const std::string& v) {
+             o.seeded = true;
+             return parseNumber(v, 0, std::numeric_limits<long long>::max(), o.seed);
+         }},
+    };
+    if (!parseOptions(args, options, err, "print"))
+        return ExitUsage;
     if (o.out.isEmpty()) {
         reportError(err, "print", "--out FILE is required");
         return ExitUsage;

@@ -1,11 +1,11 @@
 #include "print/windows/Unit3.h"
 
+#include "help/windows/WindowPlacement.h"
 #include "ui/SuMain.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QSpinBox>
 
 namespace malvor {
@@ -119,11 +119,7 @@ void TFormImp::BitBtn3Click() {
 
 void TFormImp::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (const QScreen* screen = this->screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    centreOnScreen(this, parentWidget());
     FormActivate();
 }
 

@@ -135,20 +135,8 @@ protected:
         }
     }
 
-    // Runs a command as the event loop does, so that an error it throws
-    // reaches the application's one error report.
-    void run(QAction* action) {
-        QMetaObject::invokeMethod(action, &QAction::trigger, Qt::QueuedConnection);
-        QCoreApplication::processEvents();
-    }
-
-    QStringList criticalTexts() const {
-        QStringList texts;
-        for (const auto& m : seam.messages)
-            if (m.kind == MessageKind::Critical)
-                texts << m.text;
-        return texts;
-    }
+    void run(QAction* action) { test::runCommand(action); }
+    QStringList criticalTexts() const { return seam.criticalTexts(); }
 
     QString caption(const QString& fileName) const {
         return QStringLiteral("Malvor |SU|DO|KU| - ") + fileName;

@@ -1,9 +1,12 @@
 #include "tests/print/PdfCheck.h"
 
+#include "ui/Constants.h"
+
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <array>
+#include <gtest/gtest.h>
 
 namespace malvor::test {
 
@@ -120,6 +123,29 @@ bool keepsTheRules(const PuzzleDigits& digits) {
         }
     }
     return true;
+}
+
+void expectWorksheets(const QString& file, int pages, int places) {
+    EXPECT_EQ(pdfInfo(file, QStringLiteral("Pages")), QString::number(pages));
+    EXPECT_EQ(pdfInfo(file, QStringLiteral("Page size")), "595 x 842 pts (A4)");
+    EXPECT_EQ(pdfInfo(file, QStringLiteral("Title")), "Malvor Sudoku");
+    const auto words = pdfWords(file);
+    for (int page = 1; page <= pages; ++page) {
+        SCOPED_TRACE(testing::Message() << "page " << page);
+        const QString text = pdfText(file, page);
+        for (const QString& expected : {QStringLiteral("Malvor Sudoku"), NoticeText, MakerSite,
+                                        QString::fromUtf8("página %1 / %2").arg(page).arg(pages)})
+            EXPECT_TRUE(text.contains(expected)) << expected.toStdString();
+        const auto puzzles = pdfPuzzles(words, page);
+        for (int k = 0; k < 9; ++k) {
+            ASSERT_EQ(puzzles[k].has_value(), k < places) << "place " << k;
+            if (k < places) {
+                const std::string line = lineOf(*puzzles[k]);
+                EXPECT_GE(81 - std::count(line.begin(), line.end(), '.'), 17) << line;
+                EXPECT_TRUE(keepsTheRules(*puzzles[k])) << line;
+            }
+        }
+    }
 }
 
 } // namespace malvor::test

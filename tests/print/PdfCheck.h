@@ -50,4 +50,9 @@ std::string lineOf(const PuzzleDigits& digits);
 // True when no digit repeats in a row, a column or a box.
 bool keepsTheRules(const PuzzleDigits& digits);
 
+// Expects a worksheet file of that many A4 pages, each with the title, the
+// notice, the maker's site, its page text and a puzzle that keeps the rules
+// in each of the first `places` places (and none in the others).
+void expectWorksheets(const QString& file, int pages, int places);
+
 } // namespace malvor::test

@@ -1,7 +1,7 @@
 // malvor-sudoku-cli print, run as a teacher would, its worksheets read back
 // with poppler's tools.
 #include "tests/print/PdfCheck.h"
-#include "tests/support/TmpfsMount.h"
+#include "tests/support/SystemFaults.h"
 #include "ui/Constants.h"
 
 #include <QDir>
@@ -96,18 +96,12 @@ TEST_F(PrintCli, TwoPagesOfNineAtRandomLevelsStandWhereTheLayoutPutsThem) {
     EXPECT_EQ(o.out, "w.pdf: 2 pages\n");
     EXPECT_EQ(o.err, "");
     const QString file = path("w.pdf");
-    EXPECT_EQ(test::pdfInfo(file, "Pages"), "2");
-    EXPECT_EQ(test::pdfInfo(file, "Page size"), "595 x 842 pts (A4)");
-    EXPECT_EQ(test::pdfInfo(file, "Title"), "Malvor Sudoku");
+    test::expectWorksheets(file, 2, 9);
     const auto words = test::pdfWords(file);
 
     for (int page = 1; page <= 2; ++page) {
         SCOPED_TRACE(testing::Message() << "page " << page);
         const QString text = test::pdfText(file, page);
-        EXPECT_TRUE(text.contains("Malvor Sudoku"));
-        EXPECT_TRUE(text.contains(NoticeText));
-        EXPECT_TRUE(text.contains(MakerSite));
-        EXPECT_TRUE(text.contains(QString::fromUtf8("página %1 / 2").arg(page)));
         const auto captions = captionsOf(text);
         ASSERT_EQ(captions.size(), 9u);
         for (int k = 0; k < 9; ++k) {
@@ -124,15 +118,6 @@ TEST_F(PrintCli, TwoPagesOfNineAtRandomLevelsStandWhereTheLayoutPutsThem) {
             ASSERT_NE(word, words.end()) << number.toStdString();
             EXPECT_NEAR(word->left, A4Layout::Columns[k % 3] * A4Layout::PointsPerPixel, 1.0);
             EXPECT_NEAR(word->bottom, A4Layout::Rows[k / 3] * A4Layout::PointsPerPixel, 2.0);
-        }
-
-        // Nine real puzzles, one in each place.
-        const auto puzzles = test::pdfPuzzles(words, page);
-        for (int k = 0; k < 9; ++k) {
-            ASSERT_TRUE(puzzles[k].has_value()) << "place " << k;
-            const std::string line = test::lineOf(*puzzles[k]);
-            EXPECT_GE(81 - std::count(line.begin(), line.end(), '.'), 17) << line;
-            EXPECT_TRUE(test::keepsTheRules(*puzzles[k])) << line;
         }
 
         // The picture: each grid's thick outline where the layout puts it, and
@@ -247,11 +232,11 @@ TEST_F(PrintCli, AnOutputThatCannotBeWrittenLeavesNoFileAndExitsOne) {
     ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe")).constData(), 0600), 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::optional<test::TmpfsMount> mount;
+        std::optional<test::SmallDisk> disk;
         if (c.tmpfsKilobytes > 0) {
-            mount.emplace(c.folder, c.tmpfsKilobytes, c.readOnly);
-            if (!mount->mounted()) {
-                std::printf("[  SKIPPED ] %s: %s\n", c.name, qPrintable(mount->reason()));
+            disk.emplace(c.folder, c.tmpfsKilobytes * 1024, c.readOnly);
+            if (!disk->ok()) {
+                std::printf("[  SKIPPED ] %s: %s\n", c.name, disk->why().c_str());
                 continue;
             }
         }

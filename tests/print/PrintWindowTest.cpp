@@ -6,7 +6,7 @@
 #include "tests/print/PdfCheck.h"
 #include "tests/support/AccessibleDriver.h"
 #include "tests/support/ScriptedDialogs.h"
-#include "tests/support/TmpfsMount.h"
+#include "tests/support/SystemFaults.h"
 #include "ui/BoardModel.h"
 #include "ui/Constants.h"
 #include "ui/SuConfig.h"
@@ -79,12 +79,7 @@ protected:
     PrintCommands& commands() { return *program->printCommands(); }
     QString path(const QString& name) const { return dir.filePath(name); }
 
-    // Runs a command as the event loop does, so that an error it throws
-    // reaches the application's one error report.
-    void run(QAction* action) {
-        QMetaObject::invokeMethod(action, &QAction::trigger, Qt::QueuedConnection);
-        QCoreApplication::processEvents();
-    }
+    void run(QAction* action) { test::runCommand(action); }
 
     // The next showing of the print options window: shown, worked by `body`.
     void answerWindow(std::function<void(TFormImp&)> body) {
@@ -93,14 +88,6 @@ protected:
             body(*static_cast<TFormImp*>(d));
             return d->result();
         });
-    }
-
-    QStringList criticalTexts() const {
-        QStringList texts;
-        for (const auto& m : seam.messages)
-            if (m.kind == MessageKind::Critical)
-                texts << m.text;
-        return texts;
     }
 
     QStringList parkedFiles() const {
@@ -282,6 +269,7 @@ TEST_F(PrintWindow, ShowingTheWindowAgainResetsIt) {
     EXPECT_TRUE(seam.fileDialogs.empty()) << "nothing printed";
 
     bool checked = false;
+    form().move(0, 0); // the window centres on the screen, not over the main window
     answerWindow([&](TFormImp& w) {
         checked = true;
         EXPECT_FALSE(w.ImpAct->isChecked());
@@ -291,6 +279,9 @@ TEST_F(PrintWindow, ShowingTheWindowAgainResetsIt) {
         EXPECT_EQ(w.nPuzz->value(), 9);
         EXPECT_EQ(w.nPags->value(), 1);
         EXPECT_FALSE(form().PrintCurrent);
+        const QPoint offCentre =
+            w.frameGeometry().center() - w.screen()->availableGeometry().center();
+        EXPECT_LE(offCentre.manhattanLength(), 2) << "centred on the screen";
         w.BitBtn2->click();
     });
     run(form().Imp1);
@@ -401,27 +392,14 @@ TEST_F(PrintWindow, TwoPagesOfNineAtRandomLevelsPrintToPdfAndThePlayersBoardCome
     ASSERT_TRUE(seam.messages.empty()) << seam.messageTexts().join('\n').toStdString();
 
     const QString file = path("fichas.pdf");
-    EXPECT_EQ(test::pdfInfo(file, "Pages"), "2");
-    EXPECT_EQ(test::pdfInfo(file, "Page size"), "595 x 842 pts (A4)");
-    EXPECT_EQ(test::pdfInfo(file, "Title"), "Malvor Sudoku");
+    test::expectWorksheets(file, 2, 9);
     const char* const levels[] = {"(muito fácil)", "(fácil)", "(médio)", "(difícil)"};
-    const auto words = test::pdfWords(file);
     for (int page = 1; page <= 2; ++page) {
-        SCOPED_TRACE(testing::Message() << "page " << page);
         const QString text = test::pdfText(file, page);
-        EXPECT_TRUE(text.contains("Malvor Sudoku"));
-        EXPECT_TRUE(text.contains(NoticeText));
-        EXPECT_TRUE(text.contains(MakerSite));
-        EXPECT_TRUE(text.contains(QString::fromUtf8("página %1 / 2").arg(page)));
         for (int k = 0; k < 9; ++k) {
             const QString caption = QStringLiteral("%1.18 ").arg((page - 1) * 9 + k + 1) +
                                     QString::fromUtf8(levels[(802 + k) % 4]);
             EXPECT_TRUE(text.contains(caption)) << caption.toStdString();
-        }
-        const auto puzzles = test::pdfPuzzles(words, page);
-        for (int k = 0; k < 9; ++k) {
-            ASSERT_TRUE(puzzles[k].has_value()) << k;
-            EXPECT_TRUE(test::keepsTheRules(*puzzles[k])) << test::lineOf(*puzzles[k]);
         }
     }
 
@@ -447,16 +425,13 @@ TEST_F(PrintWindow, PagesAtTheSetLevelAreCaptionedWithIt) {
     });
     seam.fileNames.push_back(path("quatro.pdf"));
     run(form().Imp1);
-    const auto words = test::pdfWords(path("quatro.pdf"));
+    test::expectWorksheets(path("quatro.pdf"), 2, 4);
     for (int page = 1; page <= 2; ++page) {
         const QString text = test::pdfText(path("quatro.pdf"), page);
         for (int k = 0; k < 4; ++k) {
             const QString caption = QString::fromUtf8("%1.8 (difícil)").arg((page - 1) * 4 + k + 1);
             EXPECT_TRUE(text.contains(caption)) << caption.toStdString();
         }
-        const auto puzzles = test::pdfPuzzles(words, page);
-        for (int k = 0; k < 9; ++k)
-            EXPECT_EQ(puzzles[k].has_value(), k < 4) << page << ":" << k;
     }
     EXPECT_EQ(program->formConfig()->itemIndex(), 3);
 }
@@ -512,9 +487,10 @@ TEST_F(PrintWindow, AFailedJobPutsEverythingBackThenShowsTheError) {
         QString folder;
         int tmpfsKilobytes; // 0: no file system of its own
         const char* reason;
+        bool beforeAnyPuzzle; // known before a puzzle is made
     } cases[] = {
-        {"missing folder", path("sem-pasta"), 0, "a pasta não existe."},
-        {"full disk", path("cheio"), 16, "o disco está cheio."},
+        {"missing folder", path("sem-pasta"), 0, "a pasta não existe.", true},
+        {"full disk", path("cheio"), 16, "o disco está cheio.", false},
     };
     playerBoard();
     program->formConfig()->setItemIndex(0);
@@ -523,11 +499,11 @@ TEST_F(PrintWindow, AFailedJobPutsEverythingBackThenShowsTheError) {
     commands().ClockMilliseconds = [] { return 1; };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::optional<test::TmpfsMount> disk;
+        std::optional<test::SmallDisk> disk;
         if (c.tmpfsKilobytes > 0) {
-            disk.emplace(c.folder, c.tmpfsKilobytes);
-            if (!disk->mounted()) {
-                std::printf("[  SKIPPED ] %s: %s\n", c.name, qPrintable(disk->reason()));
+            disk.emplace(c.folder, c.tmpfsKilobytes * 1024);
+            if (!disk->ok()) {
+                std::printf("[  SKIPPED ] %s: %s\n", c.name, disk->why().c_str());
                 continue;
             }
         }
@@ -539,9 +515,11 @@ TEST_F(PrintWindow, AFailedJobPutsEverythingBackThenShowsTheError) {
         const QString file = QDir(c.folder).filePath("fichas.pdf");
         seam.fileNames.push_back(file);
         seam.messages.clear();
+        form().setStatusPanel(0, QStringLiteral("antes"));
         run(form().Imp1);
+        EXPECT_EQ(form().statusPanel(0) == "antes", c.beforeAnyPuzzle);
 
-        const QStringList errors = criticalTexts();
+        const QStringList errors = seam.criticalTexts();
         ASSERT_EQ(errors.size(), 1);
         EXPECT_EQ(errors[0], QString::fromUtf8("Não consigo gravar o ficheiro \"%1\": %2")
                                  .arg(file, QString::fromUtf8(c.reason)));

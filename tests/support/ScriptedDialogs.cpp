@@ -1,5 +1,7 @@
 #include "tests/support/ScriptedDialogs.h"
 
+#include <QAction>
+#include <QCoreApplication>
 #include <QDialog>
 
 namespace malvor::test {
@@ -16,6 +18,14 @@ QStringList ScriptedDialogs::messageTexts() const {
     QStringList texts;
     for (const auto& m : messages)
         texts << m.text;
+    return texts;
+}
+
+QStringList ScriptedDialogs::criticalTexts() const {
+    QStringList texts;
+    for (const auto& m : messages)
+        if (m.kind == MessageKind::Critical)
+            texts << m.text;
     return texts;
 }
 
@@ -63,6 +73,11 @@ int ScriptedDialogs::exec(QDialog* dialog) {
 bool ScriptedDialogs::openUrl(const QUrl& url) {
     openedUrls.push_back(url);
     return true;
+}
+
+void runCommand(QAction* action) {
+    QMetaObject::invokeMethod(action, &QAction::trigger, Qt::QueuedConnection);
+    QCoreApplication::processEvents();
 }
 
 } // namespace malvor::test

@@ -7,6 +7,8 @@
 #include <deque>
 #include <functional>
 
+class QAction;
+
 namespace malvor::test {
 
 // Answers boxes and dialogs from queues the test fills, and records what was
@@ -39,6 +41,8 @@ public:
     std::vector<QUrl> openedUrls;
 
     QStringList messageTexts() const;
+    // The texts of the critical boxes: errors that escaped a command.
+    QStringList criticalTexts() const;
 
     QMessageBox::StandardButton message(QWidget* parent, MessageKind kind, const QString& title,
                                         const QString& text, QMessageBox::StandardButtons buttons,
@@ -54,5 +58,9 @@ private:
     QString nextFile(bool save, const QString& caption, const QString& startPath,
                      const QString& filter, const QString& defaultSuffix);
 };
+
+// Runs a command as the event loop does, so that an error it throws reaches
+// the application's one error report (a critical box through the seam).
+void runCommand(QAction* action);
 
 } // namespace malvor::test
