@@ -1,7 +1,7 @@
 #include "print/windows/Unit3.h"
 
-#include "help/windows/WindowPlacement.h"
 #include "ui/SuMain.h"
+#include "ui/WindowPlacement.h"
 
 #include <QCheckBox>
 #include <QLabel>
