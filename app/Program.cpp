@@ -26,14 +26,6 @@ namespace {
 // Our own catalogue of Qt's texts, built into the program.
 constexpr const char* OwnCatalogue = "malvor_qt_pt_PT";
 
-// A hidden window standing in for one a subsystem has not supplied yet.
-QDialog* placeholder(QWidget* parent, const char* name) {
-    auto* window = new QDialog(parent);
-    window->setObjectName(QLatin1String(name));
-    window->hide();
-    return window;
-}
-
 } // namespace
 
 Program::Program(const QStringList& arguments) : form1_(std::make_unique<TForm1>()) {
