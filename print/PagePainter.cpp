@@ -1,6 +1,6 @@
 #include "print/PagePainter.h"
 
-#include "ui/Constants.h"
+#include "help/NoticeTexts.h"
 
 #include <QFontMetrics>
 #include <QPainter>

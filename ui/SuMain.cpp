@@ -1,8 +1,8 @@
 #include "ui/SuMain.h"
 
+#include "help/NoticeTexts.h"
 #include "ui/BoardLayout.h"
 #include "ui/BoardView.h"
-#include "ui/Constants.h"
 #include "ui/DialogSeam.h"
 #include "ui/GuardedApplication.h"
 #include "ui/SuConfig.h"

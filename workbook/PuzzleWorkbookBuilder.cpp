@@ -1,7 +1,7 @@
 #include "workbook/PuzzleWorkbookBuilder.h"
 
 #include "files/FileNames.h"
-#include "ui/Constants.h"
+#include "help/NoticeTexts.h"
 
 #include <QFileInfo>
 #include <algorithm>

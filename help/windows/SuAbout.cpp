@@ -1,8 +1,8 @@
 #include "help/windows/SuAbout.h"
 
+#include "help/NoticeTexts.h"
 #include "help/windows/LinkLabel.h"
 #include "ui/WindowPlacement.h"
-#include "ui/Constants.h"
 
 #include <QFrame>
 #include <QGridLayout>

@@ -2,9 +2,9 @@
 #include "EngineTestSupport.h"
 #include "engine/Random.h"
 #include "engine/windows/ReportWindow.h"
+#include "help/NoticeTexts.h"
 #include "tests/support/ProgramFixture.h"
 #include "tests/support/SinglesChecker.h"
-#include "ui/Constants.h"
 #include "ui/SuConfig.h"
 
 #include <QAbstractButton>

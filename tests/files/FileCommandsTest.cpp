@@ -6,10 +6,10 @@
 #include "files/FileNames.h"
 #include "files/PuzzleFile.h"
 #include "files/windows/BoardFile.h"
+#include "help/NoticeTexts.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/SystemFaults.h"
 #include "ui/BoardView.h"
-#include "ui/Constants.h"
 #include "ui/SuMain.h"
 
 #include <QAction>

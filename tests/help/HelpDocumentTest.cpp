@@ -1,7 +1,7 @@
 #include "help/HelpDocument.h"
 
+#include "help/NoticeTexts.h"
 #include "help/RtfParser.h"
-#include "ui/Constants.h"
 
 #include <QFile>
 #include <QTextBlock>

@@ -1,9 +1,9 @@
+#include "help/NoticeTexts.h"
 #include "help/windows/HelpCommands.h"
 #include "help/windows/LinkLabel.h"
 #include "help/windows/SuAbout.h"
 #include "help/windows/Uajuda.h"
 #include "tests/support/ScriptedDialogs.h"
-#include "ui/Constants.h"
 
 #include <QAction>
 #include <QPushButton>

@@ -1,8 +1,8 @@
 // The printed page, from the drawing calls it is made of: where every grid,
 // line, caption, digit and footer stands, on the pages of a job.
+#include "help/NoticeTexts.h"
 #include "print/PrintDocument.h"
 #include "tests/print/RecordingSurface.h"
-#include "ui/Constants.h"
 
 #include <QFontMetrics>
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "tests/print/PdfCheck.h"
 
-#include "ui/Constants.h"
+#include "help/NoticeTexts.h"
 
 #include <QProcess>
 #include <QRegularExpression>

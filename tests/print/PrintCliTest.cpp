@@ -1,8 +1,8 @@
 // malvor-sudoku-cli print, run as a teacher would, its worksheets read back
 // with poppler's tools.
+#include "help/NoticeTexts.h"
 #include "tests/print/PdfCheck.h"
 #include "tests/support/SystemFaults.h"
-#include "ui/Constants.h"
 
 #include <QDir>
 #include <QFile>

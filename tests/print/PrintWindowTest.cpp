@@ -1,6 +1,7 @@
 // The Print command through the real windows, offscreen: the print options
 // window, the printer setup dialog, and jobs printed to PDF files.
 #include "app/Program.h"
+#include "help/NoticeTexts.h"
 #include "print/windows/PrintCommands.h"
 #include "print/windows/Unit3.h"
 #include "tests/print/PdfCheck.h"
@@ -8,7 +9,6 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/SystemFaults.h"
 #include "ui/BoardModel.h"
-#include "ui/Constants.h"
 #include "ui/SuConfig.h"
 #include "ui/SuMain.h"
 

@@ -3,12 +3,12 @@
 #include "engine/Random.h"
 #include "engine/SuGrid.h"
 #include "files/PuzzleFile.h"
+#include "help/NoticeTexts.h"
 #include "tests/support/AccessibleDriver.h"
 #include "tests/support/ProgramFixture.h"
 #include "tests/support/SingleBoards.h"
 #include "tests/support/SinglesChecker.h"
 #include "ui/BoardView.h"
-#include "ui/Constants.h"
 #include "ui/SuConfig.h"
 
 #include <QApplication>

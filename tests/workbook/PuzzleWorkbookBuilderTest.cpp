@@ -2,7 +2,7 @@
 
 #include "ByteHex.h"
 #include "SamplePuzzles.h"
-#include "ui/Constants.h"
+#include "help/NoticeTexts.h"
 #include "workbook/XLSWorkbook.h"
 
 #include <bit>

@@ -2,7 +2,7 @@
 // each with a JSON file of what the independent readers must find in it.
 
 #include "../SamplePuzzles.h"
-#include "ui/Constants.h"
+#include "help/NoticeTexts.h"
 #include "workbook/PuzzleWorkbookBuilder.h"
 #include "workbook/XLSWorkbook.h"
 

@@ -2,12 +2,12 @@
 // window; the file dialog and the boxes are answered through the seam.
 #include "app/Program.h"
 #include "engine/Random.h"
+#include "help/NoticeTexts.h"
 #include "tests/support/AccessibleDriver.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/SystemFaults.h"
 #include "tests/workbook/PythonCheck.h"
 #include "ui/BoardView.h"
-#include "ui/Constants.h"
 #include "ui/SuConfig.h"
 #include "ui/SuMain.h"
 #include "workbook/SST.h"
