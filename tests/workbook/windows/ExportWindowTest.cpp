@@ -26,6 +26,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -294,9 +295,13 @@ QString cellText(const TSheet& sheet, int col, int row) {
 // The window as designed -------------------------------------------------------
 
 TEST_F(ExportWindow, ShowsItsDesignedControls) {
+    form().move(0, 0); // away from the screen's centre
     withWindow([&](TfrmXLs& x) {
         EXPECT_EQ(x.windowTitle(), "Exportar para Excel");
         EXPECT_EQ(x.size(), QSize(442, 199));
+        const QPoint offCentre =
+            x.frameGeometry().center() - x.screen()->availableGeometry().center();
+        EXPECT_LE(offCentre.manhattanLength(), 2) << "centred on the screen, not on its owner";
         EXPECT_EQ(x.minimumSize(), x.maximumSize());
         EXPECT_TRUE(x.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
         EXPECT_FALSE(x.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
