@@ -104,6 +104,16 @@ TEST_P(GoldenCli, OutputIsLineForLineTheSame) {
 const std::string HardPuzzles = (Data / "hard-puzzles.txt").string();
 const std::string OddBoards = (Data / "odd-boards.txt").string();
 
+// Every board of the hard corpus and of the odd boards, comments and blanks left out.
+std::vector<std::string> boardLines() {
+    std::vector<std::string> boards;
+    for (const std::string& file : {HardPuzzles, OddBoards})
+        for (std::string& line : linesOf(contentOf(file)))
+            if (!line.empty() && line[0] != '#')
+                boards.push_back(std::move(line));
+    return boards;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Engine, GoldenCli,
     ::testing::Values(CliCase{{"generate", "--level", "0", "--count", "200", "--seed", "1"},
@@ -136,23 +146,20 @@ INSTANTIATE_TEST_SUITE_P(
 // board of both files: what it finds, and how many propagation runs it took.
 TEST(GoldenSearch, RunsAndResultsAreTheSame) {
     std::ostringstream out;
-    for (const std::string& file : {HardPuzzles, OddBoards})
-        for (const std::string& line : linesOf(contentOf(file))) {
-            if (line.empty() || line[0] == '#')
-                continue;
-            std::optional<MemoryBoard> board = MemoryBoard::fromLine(line);
-            ASSERT_TRUE(board) << line;
-            std::int32_t counter = 0;
-            TGridData record(2, counter, 5000);
-            ASSERT_TRUE(record.LoadFromView(*board)) << line;
-            if (record.Solve()) {
-                record.StoreToView(*board);
-                out << board->toLine() << " solved";
-            } else {
-                out << line << " failed";
-            }
-            out << " runs " << counter << '\n';
+    for (const std::string& line : boardLines()) {
+        std::optional<MemoryBoard> board = MemoryBoard::fromLine(line);
+        ASSERT_TRUE(board) << line;
+        std::int32_t counter = 0;
+        TGridData record(2, counter, 5000);
+        ASSERT_TRUE(record.LoadFromView(*board)) << line;
+        if (record.Solve()) {
+            record.StoreToView(*board);
+            out << board->toLine() << " solved";
+        } else {
+            out << line << " failed";
         }
+        out << " runs " << counter << '\n';
+    }
     EXPECT_TRUE(matchesGolden("search-runs.txt", out.str()));
 }
 
@@ -198,24 +205,21 @@ public:
 // leaves, its passes, what it showed at each repaint, and its guesses.
 TEST(GoldenSetSolver, PassesRepaintsAndGuessesAreTheSame) {
     std::ostringstream out;
-    for (const std::string& file : {HardPuzzles, OddBoards})
-        for (const std::string& line : linesOf(contentOf(file))) {
-            if (line.empty() || line[0] == '#')
-                continue;
-            std::optional<MemoryBoard> board = MemoryBoard::fromLine(line);
-            ASSERT_TRUE(board) << line;
-            RepaintLog view(*board);
-            TSetSolver solver;
-            GuessLog guesses;
-            solver.setTrace(&guesses);
-            const TSetSolver::Result result = solver.Run(view);
-            const char* outcome = result == TSetSolver::Result::Solved     ? "solved"
-                                  : result == TSetSolver::Result::Conflict ? "conflict"
-                                                                           : "none";
-            out << view.toLine() << ' ' << outcome << " passes " << solver.Iterations()
-                << " repaints " << view.repaints << ' ' << view.fold.hex() << " guesses "
-                << guesses.count << ' ' << guesses.fold.hex() << '\n';
-        }
+    for (const std::string& line : boardLines()) {
+        std::optional<MemoryBoard> board = MemoryBoard::fromLine(line);
+        ASSERT_TRUE(board) << line;
+        RepaintLog view(*board);
+        TSetSolver solver;
+        GuessLog guesses;
+        solver.setTrace(&guesses);
+        const TSetSolver::Result result = solver.Run(view);
+        const char* outcome = result == TSetSolver::Result::Solved     ? "solved"
+                              : result == TSetSolver::Result::Conflict ? "conflict"
+                                                                       : "none";
+        out << view.toLine() << ' ' << outcome << " passes " << solver.Iterations() << " repaints "
+            << view.repaints << ' ' << view.fold.hex() << " guesses " << guesses.count << ' '
+            << guesses.fold.hex() << '\n';
+    }
     EXPECT_TRUE(matchesGolden("set-solver-runs.txt", out.str()));
 }
 
