@@ -114,8 +114,8 @@ TEST(PlainSearch, SameOutcomeRunsAndRecordOnOddAndHardBoards) {
         {"three levels of trials", hard[6], 3, 700},
         {"two solutions", TwoSolutions, 2, 5000},
         {"a clash the search completes around", ClashAndRectangle, 2, 5000},
-        {"no solution without a clash", "1" + hard[0].substr(1), 2, 5000},
-        {"many solutions", "5" + std::string(80, '.'), 2, 300},
+        {"no solution without a clash", std::string("1").append(hard[0], 1), 2, 5000},
+        {"many solutions", std::string("5").append(80, '.'), 2, 300},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
