@@ -34,8 +34,6 @@ namespace {
 
 using test::A4Layout;
 
-const QColor Blue(0x00, 0x00, 0xFF);
-
 // The board as the player sees it: text, lock and colour of every cell.
 struct BoardPicture {
     std::array<QString, 81> texts;
@@ -301,8 +299,9 @@ TEST_F(PrintWindow, ClosingWithoutImprimirPrintsNothing) {
          }},
         {"Cancelar", [](TFormImp& w) { QTest::mouseClick(w.BitBtn2, Qt::LeftButton); }},
     };
-    for (const auto& [name, close] : ways) {
-        SCOPED_TRACE(name);
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.first);
+        const auto& close = way.second;
         answerWindow([&](TFormImp& w) {
             QApplication::setActiveWindow(&w);
             ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
