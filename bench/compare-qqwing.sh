@@ -3,8 +3,8 @@
 # on the same work, as the cpu time of whole processes: generating 100
 # puzzles, and solving the hard puzzle corpus. Runs alternate between the two
 # tools, so a busy machine weighs on both alike; run it on an idle one for
-# figures to quote. The start-up of each tool alone is shown first: ours loads
-# Qt for its export command.
+# figures to quote. The start-up of each tool alone is shown first: ours
+# starts generate and solve without Qt.
 #
 # Usage: bench/compare-qqwing.sh [path/to/malvor-sudoku-cli] [runs]
 # The tool defaults to build/tools/malvor-sudoku-cli, runs to 11.

@@ -1,5 +1,7 @@
 #include "files/FileNames.h"
 
+#include "files/Utf8.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,39 +20,6 @@ namespace {
 
 constexpr char16_t EscapeBase = 0xDC00; // + a byte from 0x80 to 0xFF
 
-// The length of the valid UTF-8 sequence at p (1..4), or 0 when there is none.
-int sequenceLength(const unsigned char* p, qsizetype left) {
-    const unsigned char b = p[0];
-    if (b < 0x80)
-        return 1;
-    int length = 0;
-    char32_t lowest = 0;
-    if (b >= 0xC2 && b <= 0xDF) {
-        length = 2;
-        lowest = 0x80;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-        length = 3;
-        lowest = 0x800;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-        length = 4;
-        lowest = 0x10000;
-    } else {
-        return 0;
-    }
-    if (left < length)
-        return 0;
-    char32_t code = b & (0x7F >> length);
-    for (int i = 1; i < length; ++i) {
-        if ((p[i] & 0xC0) != 0x80)
-            return 0;
-        code = (code << 6) | (p[i] & 0x3F);
-    }
-    // Overlong forms, surrogates and code points past U+10FFFF are not UTF-8.
-    if (code < lowest || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
-        return 0;
-    return length;
-}
-
 } // namespace
 
 QString fileNameFromBytes(QByteArrayView bytes) {
@@ -60,7 +29,7 @@ QString fileNameFromBytes(QByteArrayView bytes) {
     const qsizetype size = bytes.size();
     qsizetype i = 0;
     while (i < size) {
-        const int length = sequenceLength(p + i, size - i);
+        const int length = utf8SequenceLength(p + i, std::size_t(size - i));
         if (length == 0) {
             name.append(QChar(char16_t(EscapeBase + p[i])));
             ++i;

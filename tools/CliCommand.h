@@ -23,7 +23,15 @@ struct CliCommand {
                std::ostream& err);
 };
 
+// The commands that need no toolkit, and all of them. The first set is what
+// malvor-sudoku-cli runs itself; the whole set runs in the program beside it.
+std::span<const CliCommand> engineCommands();
 std::span<const CliCommand> commands();
+
+CliCommand generateCommand();
+CliCommand solveCommand();
+CliCommand exportCommand();
+CliCommand printCommand();
 
 // Shared by the subcommands for their argument errors.
 inline constexpr int ExitOk = 0;
@@ -60,6 +68,7 @@ std::string escapeForMessage(std::string_view text);
 void reportError(std::ostream& err, std::string_view command, std::string_view text);
 void reportFileError(std::ostream& err, std::string_view command, std::string_view path,
                      std::string_view reason);
+// With the commands that need Qt.
 void reportFileError(std::ostream& err, std::string_view command, const FileError& error);
 
 } // namespace malvor::cli

@@ -1,5 +1,6 @@
-#include "files/FileError.h"
-#include "files/FileNames.h"
+// What every subcommand shares, in plain C++: generate and solve start
+// without Qt, so a script that runs them by the thousand waits on no toolkit.
+#include "files/Utf8.h"
 #include "tools/CliCommand.h"
 
 #include <algorithm>
@@ -8,17 +9,10 @@
 
 namespace malvor::cli {
 
-CliCommand generateCommand();
-CliCommand solveCommand();
-CliCommand exportCommand();
-CliCommand printCommand();
-
-std::span<const CliCommand> commands() {
+std::span<const CliCommand> engineCommands() {
     static const CliCommand table[] = {
         generateCommand(),
         solveCommand(),
-        exportCommand(),
-        printCommand(),
     };
     return table;
 }
@@ -62,38 +56,39 @@ bool parseOptions(std::span<const std::string> args, std::span<const CliOption> 
 
 std::string escapeForMessage(std::string_view text) {
     static const char hex[] = "0123456789ABCDEF";
-    const auto escapeByte = [](std::string& out, unsigned char byte) {
+    std::string out;
+    out.reserve(text.size());
+    const auto escapeByte = [&out](unsigned char byte) {
         out += "\\x";
         out += hex[byte >> 4];
         out += hex[byte & 15];
     };
-    // Decoded as file names are, so each byte that is not UTF-8 stands alone.
-    const QString decoded = fileNameFromBytes(QByteArrayView(text.data(), qsizetype(text.size())));
-    std::string out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < decoded.size(); ++i) {
-        const char16_t c = decoded.at(i).unicode();
-        if (decoded.at(i).isHighSurrogate() && i + 1 < decoded.size()) {
-            out += QStringView(decoded).mid(i, 2).toUtf8().toStdString();
-            ++i;
-        } else if (c >= 0xDC80 && c <= 0xDCFF) {
-            escapeByte(out, static_cast<unsigned char>(c - 0xDC00));
-        } else if (c == u'\\') {
-            out += "\\\\";
-        } else if (c == u'\n') {
-            out += "\\n";
-        } else if (c == u'\r') {
-            out += "\\r";
-        } else if (c == u'\t') {
-            out += "\\t";
-        } else if (c < 0x20 || c == 0x7F) {
-            escapeByte(out, static_cast<unsigned char>(c));
-        } else if (c >= 0x80 && c < 0xA0) { // C1 controls, UTF-8 C2 80 to C2 9F
-            escapeByte(out, 0xC2);
-            escapeByte(out, static_cast<unsigned char>(c));
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    for (std::size_t i = 0; i < text.size();) {
+        const int length = utf8SequenceLength(p + i, text.size() - i);
+        const unsigned char c = p[i];
+        if (length == 0) {
+            escapeByte(c); // a byte that is not UTF-8 stands alone
+        } else if (length == 1) {
+            if (c == '\\')
+                out += "\\\\";
+            else if (c == '\n')
+                out += "\\n";
+            else if (c == '\r')
+                out += "\\r";
+            else if (c == '\t')
+                out += "\\t";
+            else if (c < 0x20 || c == 0x7F)
+                escapeByte(c);
+            else
+                out += char(c);
+        } else if (length == 2 && c == 0xC2 && p[i + 1] < 0xA0) {
+            escapeByte(0xC2); // C1 controls, U+0080 to U+009F
+            escapeByte(p[i + 1]);
         } else {
-            out += QStringView(decoded).mid(i, 1).toUtf8().toStdString();
+            out.append(text.substr(i, std::size_t(length)));
         }
+        i += std::size_t(length == 0 ? 1 : length);
     }
     return out;
 }
@@ -109,12 +104,6 @@ void reportFileError(std::ostream& err, std::string_view command, std::string_vi
     text += ": ";
     text += reason.empty() ? std::string_view("unknown error") : reason;
     reportError(err, command, text);
-}
-
-void reportFileError(std::ostream& err, std::string_view command, const FileError& error) {
-    const QByteArray path = fileNameBytes(error.fileName());
-    reportFileError(err, command, std::string_view(path.constData(), std::size_t(path.size())),
-                    error.systemText().toLocal8Bit().toStdString());
 }
 
 } // namespace malvor::cli

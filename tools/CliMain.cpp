@@ -1,77 +1,57 @@
 // malvor-sudoku-cli: the game's engine from the command line.
+//
+// generate and solve run here, in a program that loads no toolkit, so that a
+// script calling it for every puzzle pays no start-up it does not use. Every
+// other request (export, print, help) goes to the whole tool, which links Qt:
+// the program beside this one, found from where this program really is and
+// never through PATH or the environment.
 #include "tools/CliCommand.h"
-#include "tools/CliIo.h"
+#include "tools/CliTool.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <string>
+#include <sys/auxv.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
-void printUsage(std::ostream& out) {
-    out << "Usage: malvor-sudoku-cli <command> [options]\n\n"
-           "Puzzles are exchanged one a line: 81 characters row by row from the top-left\n"
-           "cell, digits 1-9 and '.' or '0' for an empty cell.\n\n"
-           "Commands:\n";
-    for (const auto& command : malvor::cli::commands())
-        out << "  malvor-sudoku-cli " << command.synopsis << "\n";
-    out << "\n";
-    for (const auto& command : malvor::cli::commands())
-        out << command.help << "\n";
-    out << "Exit status: 0 on success, 1 when some puzzle or some output failed, 2 for bad\n"
-           "arguments.\n";
+// This program's own file, symbolic links resolved; empty when unknown.
+std::string ownFile() {
+    char path[PATH_MAX];
+    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length > 0)
+        return std::string(path, std::size_t(length));
+    // Without /proc (a bare chroot): the name the program was started by.
+    const auto* started = reinterpret_cast<const char*>(::getauxval(AT_EXECFN));
+    if (started && ::realpath(started, path))
+        return path;
+    return {};
 }
 
-// Everything written must have reached standard output, also what sat in a
-// buffer until the end; a failure turns a success into exit status 1.
-int finishOutput(std::ostream& out, const malvor::cli::FdOutputBuffer& buffer,
-                 std::string_view command, int status) {
-    out.flush();
-    int error = buffer.error();
-    if (error == 0 && ::close(STDOUT_FILENO) != 0 && errno != EBADF)
-        error = errno;
-    if (error == 0)
-        return status;
-    malvor::cli::reportFileError(std::cerr, command, malvor::cli::StandardOutput,
-                                 std::strerror(error));
-    return status == malvor::cli::ExitOk ? malvor::cli::ExitFailed : status;
+int runWholeTool(char** argv) {
+    const std::string self = ownFile();
+    const std::string whole =
+        (std::filesystem::path(self).parent_path() / MALVOR_CLI_WHOLE_TOOL).lexically_normal();
+    if (!self.empty())
+        ::execv(whole.c_str(), argv);
+    const char* reason =
+        self.empty() ? "cannot find this program's own folder" : std::strerror(errno);
+    std::cerr << "malvor-sudoku-cli: " << malvor::cli::escapeForMessage(whole + ": " + reason)
+              << '\n';
+    return malvor::cli::ExitFailed;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    std::ios::sync_with_stdio(false);
-    malvor::cli::FdOutputBuffer outBuffer(STDOUT_FILENO);
-    std::ostream out(&outBuffer);
-    malvor::cli::FdInputBuffer inBuffer(STDIN_FILENO);
-    std::istream in(&inBuffer);
-
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.empty()) {
-        printUsage(std::cerr);
-        return malvor::cli::ExitUsage;
-    }
-    if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
-        printUsage(out);
-        return finishOutput(out, outBuffer, "help", malvor::cli::ExitOk);
-    }
-    for (const auto& command : malvor::cli::commands()) {
-        if (command.name != args[0])
-            continue;
-        const std::vector<std::string> rest(args.begin() + 1, args.end());
-        for (const std::string& arg : rest)
-            if (arg == "--help" || arg == "-h") {
-                out << "Usage: malvor-sudoku-cli " << command.synopsis << "\n\n" << command.help;
-                return finishOutput(out, outBuffer, command.name, malvor::cli::ExitOk);
-            }
-        const int status = command.run(rest, in, out, std::cerr);
-        return finishOutput(out, outBuffer, command.name, status);
-    }
-    std::cerr << "malvor-sudoku-cli: unknown command '" << malvor::cli::escapeForMessage(args[0])
-              << "'\n\n";
-    printUsage(std::cerr);
-    return malvor::cli::ExitUsage;
+    const auto engineCommands = malvor::cli::engineCommands();
+    for (const auto& command : engineCommands)
+        if (argc > 1 && command.name == argv[1])
+            return malvor::cli::runTool(engineCommands, argc, argv);
+    return runWholeTool(argv);
 }

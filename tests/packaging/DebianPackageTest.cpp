@@ -53,6 +53,7 @@ void holdsTheProgramsAndTheirDesktopFilesOnly(const Package& package) {
     QSet<QString> expected = {
         "./usr/bin/malvor-sudoku",
         "./usr/bin/malvor-sudoku-cli",
+        "./usr/libexec/malvor-sudoku/malvor-sudoku-cli-all",
         "./usr/share/applications/malvor-sudoku.desktop",
         "./usr/share/mime/packages/malvor-sudoku.xml",
         "./usr/share/icons/hicolor/scalable/apps/malvor-sudoku.svg",
@@ -74,7 +75,7 @@ void holdsTheProgramsAndTheirDesktopFilesOnly(const Package& package) {
         if (mode.startsWith('d'))
             continue;
         files << path;
-        const bool program = path.startsWith("./usr/bin/");
+        const bool program = path.startsWith("./usr/bin/") || path.startsWith("./usr/libexec/");
         EXPECT_EQ(mode, program ? "-rwxr-xr-x" : "-rw-r--r--") << path.toStdString();
     }
     for (const QString& path : expected - files)
@@ -144,6 +145,13 @@ void packagedToolRuns(const Package& package) {
     EXPECT_EQ(run->exitCode, 0) << run->errors.toStdString();
     EXPECT_TRUE(QRegularExpression("^[0-9.]{81}\n$").match(run->output).hasMatch())
         << run->output.toStdString();
+    // Export is handed to the whole tool in its private folder of the package.
+    const QString workbook = package.tree + "/p.xls";
+    const auto exported = test::runTool(package.tree + "/usr/bin/malvor-sudoku-cli",
+                                        {"export", "--out", workbook, "--count", "1"});
+    ASSERT_TRUE(exported);
+    EXPECT_EQ(exported->exitCode, 0) << exported->errors.toStdString();
+    EXPECT_GT(QFileInfo(workbook).size(), 0);
 }
 
 // One test, as making the package is the slow part and every check reads it.

@@ -212,6 +212,66 @@ TEST_F(Cli, HelpDescribesBothCommands) {
     EXPECT_NE(solveHelp.out.find("O puzzle tem erros!"), std::string::npos);
 }
 
+TEST_F(Cli, GenerateAndSolveStartWithoutTheToolkit) {
+    // The dynamic loader lists what the program loads, and stops there.
+    const Outcome loaded = shell("LD_TRACE_LOADED_OBJECTS=1 '" MALVOR_CLI "'");
+    ASSERT_EQ(loaded.status, 0) << loaded.err;
+    EXPECT_NE(loaded.out.find("libstdc++"), std::string::npos) << loaded.out;
+    EXPECT_EQ(loaded.out.find("libQt"), std::string::npos) << loaded.out;
+}
+
+// Every request but generate and solve goes, untouched, to the whole tool at
+// its place relative to the tool's real file: not through PATH, not beside a
+// symbolic link.
+TEST_F(Cli, EveryOtherRequestGoesToTheWholeToolBesideIt) {
+    namespace fs = std::filesystem;
+    const fs::path relative =
+        fs::path(MALVOR_CLI_ALL).lexically_relative(fs::path(MALVOR_CLI).parent_path());
+    const fs::path tool = dir / "bin" / "malvor-sudoku-cli";
+    const fs::path whole = (tool.parent_path() / relative).lexically_normal();
+    fs::create_directories(tool.parent_path());
+    fs::copy_file(MALVOR_CLI, tool);
+    const fs::path link = dir / "elsewhere" / "deeper" / "malvor-sudoku-cli";
+    fs::create_directories(link.parent_path());
+    fs::create_symlink(tool, link);
+    // A stranger of the same name on PATH must never run.
+    fs::create_directories(dir / "path");
+    write("path/" + relative.filename().string(), "#!/bin/sh\necho stranger\n");
+    fs::permissions(dir / "path" / relative.filename(), fs::perms::owner_all);
+    const std::string env = "PATH=" + quoted((dir / "path").string() + ":/usr/bin:/bin") + " ";
+
+    const Outcome lost = shell(env + quoted(tool.string()) + " export --out x.xls");
+    EXPECT_EQ(lost.status, 1);
+    EXPECT_EQ(lost.out, "");
+    EXPECT_EQ(lost.err, "malvor-sudoku-cli: " + whole.string() + ": No such file or directory\n");
+    const Outcome generated = shell(env + quoted(tool.string()) + " generate --seed 4");
+    EXPECT_EQ(generated.status, 0) << generated.err;
+    EXPECT_EQ(generated.out, run("generate --seed 4").out);
+
+    fs::create_directories(whole.parent_path());
+    write(whole.lexically_relative(dir).string(), "#!/bin/sh\nprintf '<%s>' \"$@\"\nexit 3\n");
+    fs::permissions(whole, fs::perms::owner_all);
+    const struct {
+        fs::path tool;
+        std::string args, out;
+        int status;
+    } cases[] = {
+        {tool, "export --out 'a b.xls' --sku", "<export><--out><a b.xls><--sku>", 3},
+        {tool, "print --out \xff.pdf", "<print><--out><\xff.pdf>", 3},
+        {tool, "--help", "<--help>", 3},
+        {tool, "", "<>", 3},
+        {tool, "nonsense", "<nonsense>", 3},
+        {link, "export", "<export>", 3},
+        {tool, "generate --help", "Usage: malvor-sudoku-cli generate", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tool.string() + " " + c.args);
+        const Outcome result = shell(env + quoted(c.tool.string()) + " " + c.args);
+        EXPECT_EQ(result.status, c.status) << result.err;
+        EXPECT_EQ(result.out.substr(0, c.out.size()), c.out);
+    }
+}
+
 // Output that does not reach its place is an error, named and reported
 // on one line, whatever the command and however the output fails.
 TEST_F(Cli, OutputThatCannotBeWrittenIsAnError) {
