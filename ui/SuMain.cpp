@@ -11,6 +11,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -467,7 +468,13 @@ void TForm1::setStatusPanel(int index, const QString& text) {
     if (panel->text() == text)
         return;
     panel->setText(text);
-    if (StatusBarData->isVisible())
+    if (!StatusBarData->isVisible())
+        return;
+    // In a batch the label's own update waits for the next frame when this one
+    // is painted already.
+    if (batchPainting())
+        paintPending();
+    else
         StatusBarData->repaint();
 }
 
@@ -482,6 +489,31 @@ void TForm1::setStatusText(const QString& text) {
 
 void TForm1::resetStatusText() {
     setStatusText(NoticeText);
+}
+
+// Painting inside a batch -----------------------------------------------------
+
+TForm1::BatchPainting::BatchPainting(TForm1& form) : form_(form) {
+    if (form_.batchDepth_++ > 0)
+        return;
+    const QScreen* shown = form_.screen();
+    form_.pacer_.setRefreshRate(shown ? shown->refreshRate() : 0);
+    form_.pacer_.reset();
+}
+
+TForm1::BatchPainting::~BatchPainting() {
+    if (--form_.batchDepth_ == 0 && form_.isVisible())
+        form_.repaint();
+}
+
+void TForm1::paintPending() {
+    if (batchPainting()) {
+        if (!pacer_.due())
+            return;
+        // Marked first: whatever the events below bring waits for the next frame.
+        pacer_.painted();
+    }
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 // Board helpers ---------------------------------------------------------------

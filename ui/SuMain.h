@@ -3,6 +3,7 @@
 #include "ui/BoardHistory.h"
 #include "ui/BoardModel.h"
 #include "ui/EasyReg.h"
+#include "ui/FramePacer.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -96,7 +97,8 @@ public:
     QFrame* Panel1 = nullptr;
     QFrame* AdvPanel1 = nullptr;
 
-    // Status bar panels 0..2; the text shows at once, even inside a long command.
+    // Status bar panels 0..2; the text shows at once, even inside a long
+    // command, and inside a batch in the next frame at the latest.
     void setStatusPanel(int index, const QString& text);
     QString statusPanel(int index) const;
     void setStatusText(const QString& text);
@@ -118,6 +120,28 @@ public:
     QSize designSize() const { return designSize_; }
 
     TEasyReg& settings() { return Reg1; }
+
+    // While a batch of commands runs (the export's puzzles), the window paints
+    // at most once per display frame: a screen shows no more, so the texts
+    // still go by as far as any eye can tell, and the batch does not wait on
+    // paints nobody sees. On leaving, the whole window is painted at once.
+    class BatchPainting {
+    public:
+        explicit BatchPainting(TForm1& form);
+        ~BatchPainting();
+        BatchPainting(const BatchPainting&) = delete;
+        BatchPainting& operator=(const BatchPainting&) = delete;
+
+    private:
+        TForm1& form_;
+    };
+    bool batchPainting() const { return batchDepth_ > 0; }
+    // Paints what changed and answers the window system, taking no user input
+    // so that no command starts in the middle of another; inside a batch only
+    // when a frame is due.
+    void paintPending();
+    // A batch's frames: their clock, and the rate of the window's screen.
+    FramePacer& framePacer() { return pacer_; }
 
     // The difficulty window that Configurar shows.
     void setFormConfig(TFormConfig* window) { formConfig_ = window; }
@@ -190,6 +214,8 @@ private:
     int highlightCol_ = -1;
     int highlightRow_ = -1;
     QString startupError_;
+    int batchDepth_ = 0;
+    FramePacer pacer_;
 };
 
 } // namespace malvor

@@ -27,6 +27,7 @@
 #include <QTime>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -53,8 +54,8 @@ TExportPuzzle puzzleOnBoard(const TForm1& form, int level) {
 
 // What a run changes on the main window and in this one, and puts back: the
 // player's board (parked in a file meanwhile) with its locks, the Lock
-// command, the level selected in the difficulty window, the pointer and the
-// controls a run disables.
+// command, the level selected in the difficulty window, the pointer, the
+// controls a run disables and the main window's batch painting.
 class TfrmXLs::Run {
 public:
     Run(TfrmXLs& window, int configuredLevel)
@@ -68,6 +69,7 @@ public:
         cursor_ = true;
         window_.running_ = true;
         SetControlsEnabled(false);
+        painting_.emplace(form_);
     }
 
     // The pointer and the controls; the board and the level come back in PutBack.
@@ -79,20 +81,23 @@ public:
         window_.running_ = false;
     }
 
-    // Throws when the parked board cannot be read back; it then stays in its file.
+    // Throws when the parked board cannot be read back; it then stays in its
+    // file. Either way the main window shows at once what the run left there.
     void PutBack() {
         End();
         window_.config_.setItemIndex(configuredLevel_);
-        if (parked_.isEmpty())
-            return;
-        const QString parked = std::exchange(parked_, QString());
-        try {
-            restoreParkedBoard(form_, parked);
-        } catch (...) {
+        if (!parked_.isEmpty()) {
+            const QString parked = std::exchange(parked_, QString());
+            try {
+                restoreParkedBoard(form_, parked);
+            } catch (...) {
+                restoreLocks();
+                painting_.reset();
+                throw;
+            }
             restoreLocks();
-            throw;
         }
-        restoreLocks();
+        painting_.reset();
     }
 
 private:
@@ -116,6 +121,7 @@ private:
     const bool lockEnabled_;
     QString parked_;
     bool cursor_ = false;
+    std::optional<TForm1::BatchPainting> painting_;
 };
 
 TfrmXLs::TfrmXLs(TForm1& form1, TFormConfig& config, QWidget* parent)
@@ -398,8 +404,7 @@ void TfrmXLs::RunBatch(bool puzzleFiles, bool randomLevels) {
 }
 
 void TfrmXLs::ShowProgress() {
-    // Repaints only: no click or key can start a command in the middle of a run.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    form1_.paintPending();
 }
 
 } // namespace malvor

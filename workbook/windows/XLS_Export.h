@@ -92,8 +92,9 @@ private:
     void TabToCheckedCount();
     // Generate, Solve and the cells of every puzzle, then the workbook.
     void RunBatch(bool puzzleFiles, bool randomLevels);
-    // The board and the status bar show what the last command left there.
-    static void ShowProgress();
+    // The board and the status bar show what the last command left there, in
+    // the next frame at the latest.
+    void ShowProgress();
 
     TForm1& form1_;
     TFormConfig& config_;

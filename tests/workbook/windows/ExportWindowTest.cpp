@@ -197,6 +197,49 @@ private:
     std::vector<QLabel*> panels_;
 };
 
+// Every paint of the main window's board and status panels while it listens,
+// with what each showed.
+class PaintLog : public QObject {
+public:
+    explicit PaintLog(TForm1& form) : form_(form) {
+        form.StringGridData()->installEventFilter(this);
+        for (int i = 0; i < 3; ++i) {
+            panels_[size_t(i)] = form.findChild<QLabel*>(QStringLiteral("StatusPanel%1").arg(i));
+            panels_[size_t(i)]->installEventFilter(this);
+        }
+    }
+
+    bool listening = false;
+    std::vector<std::string> boards;
+    std::array<QStringList, 3> texts; // of each panel, one per paint
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!listening || event->type() != QEvent::Paint)
+            return false;
+        if (watched == form_.StringGridData())
+            boards.push_back(boardLine(form_));
+        for (size_t i = 0; i < panels_.size(); ++i)
+            if (watched == panels_[i])
+                texts[i] << panels_[i]->text();
+        return false;
+    }
+
+private:
+    TForm1& form_;
+    std::array<QLabel*, 3> panels_{};
+};
+
+// Clocks for the main window's frames.
+FramePacer::Clock frozenClock() {
+    return [] { return qint64(0); };
+}
+
+// Every reading a whole frame after the one before: every paint is due.
+FramePacer::Clock frameByFrameClock(TForm1& form) {
+    return [&form, now = qint64(0)]() mutable { return now += form.framePacer().interval(); };
+}
+
 class ExportWindow : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -418,6 +461,8 @@ TEST_F(ExportWindow, RunsMakeTheWorkbookAndPutThePlayersBoardBack) {
     const int clock[] = {998, 5, 123, 400, 77, 1, 642, 0, 999, 6};
     int draws = 0;
     w().ClockMilliseconds = [&] { return clock[draws++ % 10]; };
+    // A slow screen's worth of frames: every puzzle and text is seen.
+    form().framePacer().setClock(frameByFrameClock(form()));
     int k = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(k);
@@ -533,6 +578,52 @@ TEST_F(ExportWindow, RunsMakeTheWorkbookAndPutThePlayersBoardBack) {
         EXPECT_EQ(draws, c.random ? count : 0);
         EXPECT_EQ(form().DifficultyLevel, c.random ? lastLevel : c.level);
         EXPECT_EQ(program->formConfig()->itemIndex(), c.level);
+    }
+}
+
+// A screen shows one frame per refresh: a run paints the main window no more
+// often than frames come, and when it ends shows at once what it left there.
+TEST_F(ExportWindow, PaintsTheMainWindowAtMostOncePerFrame) {
+    for (const bool frames : {false, true}) {
+        SCOPED_TRACE(frames ? "a frame at every reading" : "a clock that stands still");
+        form().framePacer().setClock(frames ? frameByFrameClock(form()) : frozenClock());
+        playerBoard(true, false);
+        const std::string player = boardLine(form());
+        PaintLog log(form());
+        withWindow([&](TfrmXLs& x) {
+            choose(path(QStringLiteral("frames%1.xls").arg(frames)));
+            pickCount(3);
+            QApplication::processEvents();
+            log.listening = true;
+            x.Gerar->click();
+            log.listening = false;
+            EXPECT_EQ(x.npg->text(), QStringLiteral("Foram gerados 10 puzzles em Excel."));
+        });
+        // The last paints show the player's board and the texts the run left.
+        ASSERT_FALSE(log.boards.empty());
+        EXPECT_EQ(log.boards.back(), player);
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(i);
+            ASSERT_FALSE(log.texts[size_t(i)].isEmpty());
+            EXPECT_EQ(log.texts[size_t(i)].back(), form().statusPanel(i));
+        }
+        if (!frames) {
+            // The first frame and the last.
+            EXPECT_LE(log.boards.size(), 2u);
+            for (const QStringList& texts : log.texts)
+                EXPECT_LE(texts.size(), 2) << texts.join(u'|').toStdString();
+        } else {
+            // Every text of Generate and Solve shows, as outside a run: a
+            // panel may be painted again with the same text when its
+            // neighbour changes.
+            QStringList shown;
+            for (const QString& text : log.texts[0])
+                if (shown.isEmpty() || shown.back() != text)
+                    shown << text;
+            EXPECT_EQ(shown.count(QStringLiteral("A gerar...")), 10);
+            EXPECT_EQ(shown.count(QStringLiteral("a resolver...")), 10);
+            EXPECT_GE(log.boards.size(), 20u);
+        }
     }
 }
 
@@ -800,6 +891,8 @@ TEST_F(ExportWindow, AFailedWritePutsEverythingBackAndNamesTheFile) {
     }
 #endif
 
+    // A frame painted during a run is the last until the run lets go of the window.
+    form().framePacer().setClock(frozenClock());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         playerBoard(false, true);
@@ -845,6 +938,11 @@ TEST_F(ExportWindow, AFailedWritePutsEverythingBackAndNamesTheFile) {
         for (const QString& f : QDir(folder).entryList(QDir::Files | QDir::Hidden))
             EXPECT_TRUE(f == "lote.xls" || (f.endsWith(".sku") && !c.noPuzzleFile))
                 << f.toStdString();
+        // The player's own commands paint their texts at once again.
+        PaintLog log(form());
+        log.listening = true;
+        form().setStatusPanel(0, QString::fromUtf8(c.what));
+        EXPECT_EQ(log.texts[0], QStringList{QString::fromUtf8(c.what)});
     }
     seam.onError = nullptr;
 }
