@@ -2,7 +2,8 @@
 // the main window shown (each puzzle painted) and hidden (nothing painted),
 // beside the same batch from malvor-sudoku-cli export. Every run draws the
 // same puzzles from the same seed. And what one status text painted at once
-// costs, of which a run paints about nine per puzzle.
+// costs, as every command outside a batch paints its texts; a run paints no
+// more than one frame per refresh of the screen.
 //
 // Offscreen:  QT_QPA_PLATFORM=offscreen export_window_bench
 // On X:       xvfb-run -a env QT_QPA_PLATFORM=xcb export_window_bench
@@ -25,6 +26,10 @@
 #include <QWindow>
 #include <benchmark/benchmark.h>
 #include <memory>
+
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
+#endif
 
 namespace {
 
@@ -139,6 +144,20 @@ void BM_StatusTextPainted(benchmark::State& state) {
 }
 BENCHMARK(BM_StatusTextPainted)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+// User and system time of every finished child process so far.
+double childCpuMs() {
+#ifdef Q_OS_UNIX
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto ms = [](const timeval& t) {
+        return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3;
+    };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+#else
+    return 0;
+#endif
+}
+
 void BM_CommandLineExport(benchmark::State& state) {
     const int count = int(state.range(0));
     Session& s = session();
@@ -152,6 +171,7 @@ void BM_CommandLineExport(benchmark::State& state) {
                                    "2",
                                    "--seed",
                                    QString::number(Seed)};
+    const double before = childCpuMs();
     for (auto _ : state) {
         QProcess cli;
         cli.start(QStringLiteral(MALVOR_CLI), arguments);
@@ -161,6 +181,9 @@ void BM_CommandLineExport(benchmark::State& state) {
         }
     }
     state.counters["puzzles"] = count;
+    // The tool's own processor time; the CPU column counts this process alone.
+    state.counters["cli_cpu_ms"] =
+        benchmark::Counter(childCpuMs() - before, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_CommandLineExport)
     ->ArgName("count")
