@@ -212,6 +212,7 @@ TEST_F(Cli, HelpDescribesBothCommands) {
     EXPECT_NE(solveHelp.out.find("O puzzle tem erros!"), std::string::npos);
 }
 
+#ifdef MALVOR_CLI_ALL // the tool in two programs, on Linux
 TEST_F(Cli, GenerateAndSolveStartWithoutTheToolkit) {
     // The dynamic loader lists what the program loads, and stops there.
     const Outcome loaded = shell("LD_TRACE_LOADED_OBJECTS=1 '" MALVOR_CLI "'");
@@ -271,6 +272,7 @@ TEST_F(Cli, EveryOtherRequestGoesToTheWholeToolBesideIt) {
         EXPECT_EQ(result.out.substr(0, c.out.size()), c.out);
     }
 }
+#endif
 
 // Output that does not reach its place is an error, named and reported
 // on one line, whatever the command and however the output fails.
