@@ -5,8 +5,8 @@
 #include "engine/SuGrid.h"
 #include "files/AtomicSaveFile.h"
 #include "files/FileError.h"
-#include "files/FileNames.h"
 #include "files/PuzzleFile.h"
+#include "tools/BatchOptions.h"
 #include "tools/CliCommand.h"
 #include "workbook/PuzzleWorkbookBuilder.h"
 #include "workbook/XLSWorkbook.h"
@@ -14,21 +14,14 @@
 #include <QString>
 #include <QTime>
 #include <exception>
-#include <limits>
 #include <ostream>
 #include <stdexcept>
 
 namespace malvor::cli {
 namespace {
 
-struct ExportOptions {
-    std::string outBytes; // as given, the name of the very file to write
-    QString out;
+struct ExportOptions : BatchOptions {
     long long count = 10;
-    long long level = 2;
-    bool randomLevels = false;
-    bool seeded = false;
-    long long seed = 0;
     bool sku = false;
 };
 
@@ -92,52 +85,14 @@ std::string OneLine(std::string text) {
 int runExport(std::span<const std::string> args, std::istream&, std::ostream& out,
               std::ostream& err) {
     ExportOptions o;
-    bool haveLevel = false;
-    const CliOption options[] = {
-        {"--random", [&] { o.randomLevels = true; }, {}},
-        {"--sku", [&] { o.sku = true; }, {}},
-        {"--out",
-         {},
-         [&](const std::string& v) {
-             o.outBytes = v;
-             o.out = fileNameFromBytes(QByteArrayView(v.data(), qsizetype(v.size())));
-             return !v.empty();
-         }},
-        {"--count",
-         {},
-         [&](const std::string& v) {
-             return parseNumber(v, 1, TPuzzleWorkbookBuilder::MaxPuzzles, o.count);
-         }},
-        {"--level",
-         {},
-         [&](const std::string& v) {
-             haveLevel = true;
-             return parseNumber(v, 0, 3, o.level);
-         }},
-        {"--seed",
-         {},
-         [&](const std::string& v) {
-             o.seeded = true;
-             return parseNumber(v, 0, std::numeric_limits<long long>::max(), o.seed);
-         }},
-    };
-    if (!parseOptions(args, options, err, "export")) {
+    std::vector<CliOption> options = o.options();
+    options.push_back({"--sku", [&] { o.sku = true; }, {}});
+    options.push_back({"--count", {}, [&](const std::string& v) {
+                           return parseNumber(v, 1, TPuzzleWorkbookBuilder::MaxPuzzles, o.count);
+                       }});
+    if (!parseOptions(args, options, err, "export") || !o.check(err, "export"))
         return ExitUsage;
-    }
-    if (o.out.isEmpty()) {
-        reportError(err, "export", "--out FILE is required");
-        return ExitUsage;
-    }
-    if (haveLevel && o.randomLevels) {
-        reportError(err, "export", "--level and --random exclude each other");
-        return ExitUsage;
-    }
-
-    if (o.seeded) {
-        random::seed(static_cast<std::uint64_t>(o.seed));
-    } else {
-        random::seedFromClock();
-    }
+    o.seedGenerator();
 
     // A workbook that cannot be written stops the export before any puzzle
     // file is: the folder must take a new file, and an existing target must be

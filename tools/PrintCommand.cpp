@@ -3,29 +3,22 @@
 #include "engine/Random.h"
 #include "engine/SuGrid.h"
 #include "files/FileError.h"
-#include "files/FileNames.h"
 #include "print/PdfPages.h"
+#include "tools/BatchOptions.h"
 #include "tools/CliCommand.h"
 
 #include <QGuiApplication>
 #include <QTime>
 #include <exception>
-#include <limits>
 #include <memory>
 #include <ostream>
 
 namespace malvor::cli {
 namespace {
 
-struct PrintOptions {
-    std::string outBytes; // as given, the name of the very file to write
-    QString out;
+struct PrintOptions : BatchOptions {
     long long pages = 1;
     long long perPage = 9;
-    long long level = 2;
-    bool randomLevels = false;
-    bool seeded = false;
-    long long seed = 0;
 };
 
 // Fonts need a GUI application. The tool shows no window, so it never needs
@@ -48,49 +41,17 @@ std::unique_ptr<QGuiApplication> startGuiApplication() {
 int runPrint(std::span<const std::string> args, std::istream&, std::ostream& out,
              std::ostream& err) {
     PrintOptions o;
-    bool haveLevel = false;
-    const CliOption options[] = {
-        {"--out",
-         {},
-         [&](const std::string& v) {
-             o.outBytes = v;
-             o.out = fileNameFromBytes(QByteArrayView(v.data(), qsizetype(v.size())));
-             return !v.empty();
-         }},
-        {"--pages", {}, [&](const std::string& v) { return parseNumber(v, 1, 99, o.pages); }},
-        {"--per-page",
-         {},
-         [&](const std::string& v) { return parseNumber(v, 1, PageGeometry::Places, o.perPage); }},
-        {"--level",
-         {},
-         [&](const std::string& v) {
-             haveLevel = true;
-             return parseNumber(v, 0, 3, o.level);
-         }},
-        {"--random", [&] { o.randomLevels = true; }, {}},
-        {"--seed",
-         {},
-         [&](const std::string& v) {
-             o.seeded = true;
-             return parseNumber(v, 0, std::numeric_limits<long long>::max(), o.seed);
-         }},
-    };
-    if (!parseOptions(args, options, err, "print"))
+    std::vector<CliOption> options = o.options();
+    options.push_back(
+        {"--pages", {}, [&](const std::string& v) { return parseNumber(v, 1, 99, o.pages); }});
+    options.push_back({"--per-page", {}, [&](const std::string& v) {
+                           return parseNumber(v, 1, PageGeometry::Places, o.perPage);
+                       }});
+    if (!parseOptions(args, options, err, "print") || !o.check(err, "print"))
         return ExitUsage;
-    if (o.out.isEmpty()) {
-        reportError(err, "print", "--out FILE is required");
-        return ExitUsage;
-    }
-    if (haveLevel && o.randomLevels) {
-        reportError(err, "print", "--level and --random exclude each other");
-        return ExitUsage;
-    }
 
     const auto application = startGuiApplication();
-    if (o.seeded)
-        random::seed(static_cast<std::uint64_t>(o.seed));
-    else
-        random::seedFromClock();
+    o.seedGenerator();
 
     // The Print command takes the clock's milliseconds and seeds anew from
     // the clock for every random-level puzzle; a seeded run keeps its one
