@@ -543,7 +543,9 @@ TEST_F(PrintWindow, AFailedJobPutsEverythingBackThenShowsTheError) {
 // The printer ------------------------------------------------------------------
 
 // "Impressora" shows the platform's print dialog; what is chosen there
-// (here its own PDF output) serves every later job of the session.
+// (here its own PDF output) serves every later job of the session. Each job
+// names its PDF in the save dialog, which proposes the file chosen there and
+// then the one named last, and asks before replacing a file.
 TEST_F(PrintWindow, ThePrinterChosenInTheDialogStaysChosen) {
     const QString chosen = path("escolhido.pdf");
     bool setUp = false;
@@ -570,21 +572,63 @@ TEST_F(PrintWindow, ThePrinterChosenInTheDialogStaysChosen) {
         w.nPuzz->setValue(2);
         w.BitBtn1->click();
     });
+    seam.fileNames.push_back(chosen);
     run(form().Imp1);
     ASSERT_TRUE(setUp);
-    EXPECT_TRUE(seam.fileDialogs.empty());
+    ASSERT_EQ(seam.fileDialogs.size(), 1u);
+    EXPECT_TRUE(seam.fileDialogs[0].save);
+    EXPECT_EQ(seam.fileDialogs[0].caption, "Imprimir para um ficheiro PDF");
+    EXPECT_EQ(seam.fileDialogs[0].startPath, chosen);
+    EXPECT_TRUE(seam.messages.empty()) << "a new file: nothing to ask";
     EXPECT_EQ(test::pdfInfo(chosen, "Pages"), "1");
     EXPECT_TRUE(test::pdfText(chosen, 1).contains("1.2"));
 
-    // The next job goes to the same place without a question.
-    answerWindow([](TFormImp& w) {
-        w.nPuzz->setValue(3);
-        w.BitBtn1->click();
-    });
+    // The next jobs go to the printer chosen, a PDF again: named anew each
+    // time, and the file replaced only on the player's word.
+    const struct {
+        const char* what;
+        QString named;                     // in the save dialog; "" cancels it
+        QMessageBox::StandardButton reply; // to the overwrite question, if asked
+        const char* captionIn;             // of the first puzzle, in the chosen file afterwards
+        int questions;
+    } jobs[] = {
+        {"named again, the file kept", chosen, QMessageBox::No, "1.2", 1},
+        {"the save dialog cancelled", QString(), QMessageBox::NoButton, "1.2", 0},
+        {"named again, the file replaced", chosen, QMessageBox::Yes, "1.3", 1},
+    };
+    for (const auto& job : jobs) {
+        SCOPED_TRACE(job.what);
+        seam.fileDialogs.clear();
+        seam.messages.clear();
+        answerWindow([](TFormImp& w) {
+            w.nPuzz->setValue(3);
+            w.BitBtn1->click();
+        });
+        seam.fileNames.push_back(job.named);
+        if (job.reply != QMessageBox::NoButton)
+            seam.answers.push_back(job.reply);
+        run(form().Imp1);
+        ASSERT_EQ(seam.fileDialogs.size(), 1u);
+        EXPECT_EQ(seam.fileDialogs[0].startPath, chosen);
+        ASSERT_EQ(int(seam.messages.size()), job.questions);
+        if (job.questions) {
+            EXPECT_EQ(seam.messages[0].text,
+                      QString::fromUtf8("Este Ficheiro já existe. Escrevo por cima?"));
+        }
+        EXPECT_TRUE(test::pdfText(chosen, 1).contains(QLatin1String(job.captionIn)));
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"escolhido.pdf"});
+
+    // A name given in the save dialog is proposed next time, and shown by the print dialog.
+    seam.fileDialogs.clear();
+    answerWindow([](TFormImp& w) { w.BitBtn1->click(); });
+    seam.fileNames = {path("outro.pdf"), QString()};
     run(form().Imp1);
-    EXPECT_TRUE(seam.fileDialogs.empty());
-    EXPECT_TRUE(test::pdfText(chosen, 1).contains("3.3"));
-    EXPECT_TRUE(seam.messages.empty());
+    answerWindow([](TFormImp& w) { w.BitBtn1->click(); });
+    run(form().Imp1);
+    ASSERT_EQ(seam.fileDialogs.size(), 2u);
+    EXPECT_EQ(seam.fileDialogs[1].startPath, path("outro.pdf"));
+    EXPECT_EQ(imp().PrinterSetupDialog1.Printer().outputFileName(), path("outro.pdf"));
 }
 
 // After every job, the current puzzle or pages of new ones, whether it ends
