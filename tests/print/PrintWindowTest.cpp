@@ -665,8 +665,9 @@ TEST_F(PrintWindow, EveryJobLeavesThePlayerWhereTheyWere) {
         form().history().enter(open[0].first, open[0].second, QStringLiteral("7"));
         form().history().enter(open[1].first, open[1].second, QStringLiteral("8"));
         form().Anular1->trigger();
-        form().setStatusPanel(0, QStringLiteral("Pronto"));
-        form().setStatusPanel(1, QStringLiteral("Resolvido"));
+        // The status bar as a start leaves it, not as a solved board's.
+        form().setStatusPanel(0, QString());
+        form().setStatusPanel(1, QString());
         form().resetStatusText();
         const test::PlayerSnapshot before = test::PlayerSnapshot::of(*program);
         ASSERT_TRUE(before.undoEnabled && before.redoEnabled);

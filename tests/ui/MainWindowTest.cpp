@@ -1265,12 +1265,18 @@ TEST_F(MainWindow, ASettingsFolderThatCannotBeWrittenIsReportedOnceWithTheFileAn
 #endif
 
 // However large the stored size, the window opens on the screen, and closing
-// it writes a size a start can give back; none is smaller than the design size.
+// it writes a size a start can give back, even when the window was made
+// larger than the screen meanwhile; none is smaller than the design size.
 TEST_F(MainWindow, StoredSizeIsKeptBetweenTheDesignSizeAndTheScreen) {
     const struct {
         const char* height;
         const char* width;
-    } cases[] = {{"100000", "100000"}, {"100000", "385"}, {"-5", "0"}, {"2147483647", "900"}};
+        QSize resized; // by the player before closing; empty: not resized
+    } cases[] = {{"100000", "100000", {}},
+                 {"100000", "385", {}},
+                 {"-5", "0", {}},
+                 {"2147483647", "900", {}},
+                 {"480", "385", {3000, 2500}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.height << " x " << c.width);
         store_("Altura", QString::fromUtf8(c.height));
@@ -1282,6 +1288,11 @@ TEST_F(MainWindow, StoredSizeIsKeptBetweenTheDesignSizeAndTheScreen) {
         EXPECT_LE(outer.height(), screen.height());
         EXPECT_GE(f.width(), f.designSize().width());
         EXPECT_GE(f.height(), f.designSize().height());
+        if (c.resized.isValid()) {
+            f.resize(c.resized);
+            QApplication::processEvents();
+            ASSERT_GT(f.frameGeometry().width(), screen.width());
+        }
         EXPECT_TRUE(f.close());
         EXPECT_LE(stored("Altura").toInt(), screen.height());
         EXPECT_LE(stored("Largura").toInt(), screen.width());

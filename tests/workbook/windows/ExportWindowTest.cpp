@@ -721,8 +721,9 @@ TEST_F(ExportWindow, EveryRunLeavesThePlayerWhereTheyWere) {
         form().history().enter(5, 5, QStringLiteral("2"));
         form().Anular1->trigger();
         form().UpdateCaption(path(QStringLiteral("meu.sku")));
-        form().setStatusPanel(0, QStringLiteral("Pronto"));
-        form().setStatusPanel(1, QStringLiteral("Resolvido"));
+        // The status bar as a start leaves it, not as a solved board's.
+        form().setStatusPanel(0, QString());
+        form().setStatusPanel(1, QString());
         form().resetStatusText();
         const PlayerState before = PlayerState::of(*program);
         ASSERT_TRUE(before.undoEnabled && before.redoEnabled);
