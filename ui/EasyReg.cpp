@@ -78,12 +78,16 @@ FileError writeFailureOf(const QString& file) {
     } catch (const FileError& error) {
         if (error.problem() != FileProblem::MissingFolder)
             return failure(error);
-        // The folder is made where missing: the nearest one there must take it.
-        QString folder = QFileInfo(file).absolutePath();
-        while (!QFileInfo::exists(folder) && QFileInfo(folder).absolutePath() != folder)
+        // The folder is made where missing: the nearest one there must take
+        // the first missing one.
+        QString missing = QFileInfo(file).absolutePath();
+        QString folder = QFileInfo(missing).absolutePath();
+        while (!QFileInfo::exists(folder) && folder != missing) {
+            missing = folder;
             folder = QFileInfo(folder).absolutePath();
+        }
         try {
-            checkSaveCanBegin(folder + QStringLiteral("/settings"));
+            checkSaveCanBegin(missing);
         } catch (const FileError& nearest) {
             return failure(nearest);
         }
