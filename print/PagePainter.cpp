@@ -3,7 +3,10 @@
 #include "help/NoticeTexts.h"
 
 #include <QFontMetrics>
+#include <QPaintDevice>
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 
 namespace malvor {
 
@@ -14,15 +17,24 @@ constexpr int NoticePoints = 10;
 constexpr int CaptionPoints = 8;
 constexpr int DigitPoints = 12;
 constexpr int FooterPoints = 8;
+// Grid lines in dots at 150 dots per inch (0.5 mm and 0.17 mm), scaled to the
+// device: taken as the device's own dots they all but vanish at 600.
 constexpr int ThickLine = 3;
 constexpr int ThinLine = 1;
+constexpr int LineDotsPerInch = 150;
+
+int scaledLine(int dots, int deviceDotsPerInch) {
+    return std::max(1, int(std::lround(double(dots) * deviceDotsPerInch / LineDotsPerInch)));
+}
 
 const QString Blanks = QStringLiteral("     ");
 
 } // namespace
 
 TPagePainter::TPagePainter(QPainter& painter, const PageGeometry& geometry)
-    : painter_(painter), geometry_(geometry), defaultFont_(painter.font()) {}
+    : painter_(painter), geometry_(geometry), defaultFont_(painter.font()),
+      thickLine_(scaledLine(ThickLine, painter.device()->logicalDpiX())),
+      thinLine_(scaledLine(ThinLine, painter.device()->logicalDpiX())) {}
 
 void TPagePainter::SetFont(int points, bool bold) {
     QFont font = defaultFont_;
@@ -66,7 +78,7 @@ void TPagePainter::DrawPuzzle(int place, const PuzzleDigits& digits, const QStri
 
     SetFont(DigitPoints, false);
     for (int i = 0; i <= 9; ++i) {
-        painter_.setPen(QPen(Qt::black, i % 3 == 0 ? ThickLine : ThinLine));
+        painter_.setPen(QPen(Qt::black, i % 3 == 0 ? thickLine_ : thinLine_));
         painter_.drawLine(x0, y0 + i * u, x0 + side, y0 + i * u);
         painter_.drawLine(x0 + i * u, y0, x0 + i * u, y0 + side);
     }

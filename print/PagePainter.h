@@ -13,8 +13,9 @@ namespace malvor {
 using PuzzleDigits = std::array<std::array<int, 9>, 9>;
 
 // Draws the parts of one page with a painter begun on the page's device.
-// Texts are placed by their top-left corner. Fonts are chosen by size and
-// style only: the face is the device's default.
+// Texts are placed by their top-left corner; grid lines are as wide on paper
+// at any resolution. Fonts are chosen by size and style only: the face is the
+// device's default.
 class TPagePainter {
 public:
     TPagePainter(QPainter& painter, const PageGeometry& geometry);
@@ -36,6 +37,8 @@ private:
     QPainter& painter_;
     PageGeometry geometry_;
     QFont defaultFont_;
+    int thickLine_; // the outline and the boxes' borders
+    int thinLine_;
 };
 
 } // namespace malvor

@@ -51,6 +51,19 @@ void BoardHistory::reset() {
     forget();
 }
 
+BoardHistory::Snapshot BoardHistory::snapshot() const {
+    Snapshot taken;
+    taken.steps_ = steps_;
+    taken.done_ = done_;
+    return taken;
+}
+
+void BoardHistory::restore(const Snapshot& snapshot) {
+    steps_ = snapshot.steps_;
+    done_ = snapshot.done_;
+    emit changed();
+}
+
 void BoardHistory::write(int col, int row, const QString& text) {
     const QScopedValueRollback<bool> own(writing_, true);
     board_.setText(col, row, text);

@@ -16,7 +16,20 @@ class BoardModel;
 // even when they change nothing call reset().
 class BoardHistory : public QObject {
     Q_OBJECT
+    struct Step {
+        int col;
+        int row;
+        QString before;
+        QString after;
+    };
+
 public:
+    // All the history holds, whatever its steps record.
+    class Snapshot {
+        friend class BoardHistory;
+        std::vector<Step> steps_;
+        std::size_t done_ = 0;
+    };
     explicit BoardHistory(BoardModel& board, QObject* parent = nullptr);
 
     // Writes text into the cell as the player's change. A change that leaves
@@ -37,18 +50,16 @@ public:
 
     void reset();
 
+    // Taken while the board is as the player left it, and put back once the
+    // board is again exactly so (after a command played other puzzles on it).
+    Snapshot snapshot() const;
+    void restore(const Snapshot& snapshot);
+
 signals:
     // canUndo() or canRedo() may have changed.
     void changed();
 
 private:
-    struct Step {
-        int col;
-        int row;
-        QString before;
-        QString after;
-    };
-
     void write(int col, int row, const QString& text);
     void forget();
 

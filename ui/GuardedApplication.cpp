@@ -1,6 +1,7 @@
 #include "GuardedApplication.h"
 
 #include "DialogSeam.h"
+#include "EasyReg.h"
 #include "FileErrorText.h"
 #include "files/FileError.h"
 
@@ -24,6 +25,9 @@ bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
 QString escapedErrorText(const std::exception& error) {
     if (const auto* fileError = dynamic_cast<const FileError*>(&error))
         return fileErrorText(*fileError);
+    // The store's own words, then which file and why.
+    if (const auto* store = dynamic_cast<const TEasyRegException*>(&error); store && store->cause())
+        return QString::fromUtf8(error.what()) + u'\n' + fileErrorText(*store->cause());
     return QString::fromUtf8(error.what());
 }
 

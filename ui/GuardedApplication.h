@@ -19,7 +19,8 @@ public:
 void reportEscapedError(const QString& text);
 
 // The text shown for an escaped error: a file error in the player's words
-// (FileErrorText.h), any other with its own text.
+// (FileErrorText.h), a settings store's error with the file and the cause in
+// them on the line after its own text, any other with its own text.
 QString escapedErrorText(const std::exception& error);
 
 } // namespace malvor

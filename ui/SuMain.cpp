@@ -4,6 +4,7 @@
 #include "ui/BoardLayout.h"
 #include "ui/BoardView.h"
 #include "ui/DialogSeam.h"
+#include "ui/FileErrorText.h"
 #include "ui/GuardedApplication.h"
 #include "ui/SuConfig.h"
 
@@ -28,6 +29,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <cstdio>
+#include <optional>
 
 // Resources of a static library must be registered by hand, outside any namespace.
 static void initUiResources() {
@@ -429,12 +432,26 @@ int TForm1::readSetting(const QString& name, int absentValue, int badValue) {
         Reg1.WriteSetting(name, QString::number(absentValue));
     } catch (const std::exception& error) {
         if (startupError_.isEmpty())
-            startupError_ = QString::fromUtf8(error.what());
+            startupError_ = escapedErrorText(error);
     }
     return absentValue;
 }
 
+QSize TForm1::boundedOuterSize(QSize outer) const {
+    // On the screen, however large the stored size, and never below the design size.
+    if (const QScreen* shown = screen())
+        outer = outer.boundedTo(shown->availableGeometry().size());
+    return outer.expandedTo(designSize_);
+}
+
 void TForm1::readSettings() {
+    // A store that cannot be opened (a named pipe, a folder, a huge file) is
+    // not read: the game starts with the defaults and says so once here.
+    if (const std::optional<FileError> refused = Reg1.Refusal()) {
+        const QString line =
+            fileErrorText(*refused) + QString::fromUtf8(" Uso os valores predefinidos.");
+        std::fprintf(stderr, "malvor-sudoku: %s\n", line.toLocal8Bit().constData());
+    }
     const int level = readSetting(QStringLiteral("Nivel"), 2, 2);
     // The program never stores a level outside the four; anything else is the default.
     DifficultyLevel = level >= 0 && level <= 3 ? level : 2;
@@ -445,8 +462,8 @@ void TForm1::readSettings() {
     const int width = readSetting(QStringLiteral("Largura"), 385, 385);
     const int highlight = readSetting(QStringLiteral("Realce"), 0, 0);
     // The stored size is the outer one; until the frame is known it stands for the inside.
-    storedOuterSize_ = QSize(width, height);
-    resize(storedOuterSize_.expandedTo(designSize_));
+    storedOuterSize_ = boundedOuterSize(QSize(width, height));
+    resize(storedOuterSize_);
     startSize_ = size();
     Comajuda1->setChecked(help != 0);
     BarraNum1->setChecked(numberBar == 1);
@@ -792,7 +809,7 @@ void TForm1::Configure1Click() {
 void TForm1::closeEvent(QCloseEvent* event) {
     event->accept();
     // The outer size, frame included, as a start-up gives it back.
-    const QSize outer = frameGeometry().size();
+    const QSize outer = boundedOuterSize(frameGeometry().size());
     Reg1.WriteSetting(QStringLiteral("Altura"), QString::number(outer.height()));
     Reg1.WriteSetting(QStringLiteral("Largura"), QString::number(outer.width()));
 }

@@ -188,6 +188,7 @@ private:
     // that is not a whole number gives badValue and stays as it is.
     int readSetting(const QString& name, int absentValue, int badValue);
     QSize computeDesignSize();
+    QSize boundedOuterSize(QSize outer) const;
     void applyStoredOuterSize();
     void centreOnScreen();
     void fitStatusPanel(int index);

@@ -55,8 +55,14 @@ void PuzzleCommands::Build1Click() {
 void PuzzleCommands::Solve2Click() {
     form_.resetStatusText();
     form_.resetHistory();
-    if (form_.PuzzleLocked) {
-        // Solve from the givens: the player's digits go first.
+    // Solve from the givens, the player's digits gone first, only when there
+    // are givens: a puzzle typed after New or Clear is solved as it stands,
+    // whatever was locked earlier in the run.
+    bool givens = false;
+    for (int col = 0; col < 9; ++col)
+        for (int row = 0; row < 9; ++row)
+            givens = givens || form_.board().locked(col, row);
+    if (form_.PuzzleLocked && givens) {
         form_.Refazer1Click();
         form_.Bloquear1Click();
     }

@@ -14,7 +14,7 @@ namespace malvor {
 
 const QString FileCommands::SaveFilter = QStringLiteral("Ficheiros SuDoku (*.sku);;Todos (*.*)");
 const QString FileCommands::OpenFilter = QStringLiteral("Ficheiros Su Doku (*.sku);;Todos  (*.*)");
-const QString FileCommands::DefaultSuffix = QStringLiteral("dok");
+const QString FileCommands::DefaultSuffix = QStringLiteral("sku");
 const QString FileCommands::OverwriteQuestion =
     QString::fromUtf8("Este Ficheiro já existe. Escrevo por cima?");
 

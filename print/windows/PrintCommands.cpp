@@ -2,7 +2,7 @@
 
 #include "engine/Random.h"
 #include "engine/windows/PuzzleCommands.h"
-#include "files/windows/BoardFile.h"
+#include "files/windows/PlayerState.h"
 #include "print/windows/Unit3.h"
 #include "ui/DialogSeam.h"
 #include "ui/SuConfig.h"
@@ -30,15 +30,6 @@ public:
 
 } // namespace
 
-// What a job changes on the main window besides the board, to be put back.
-struct PrintCommands::WindowState {
-    int levelIndex;
-    int difficultyLevel;
-    QString currentFile;
-    bool puzzleLocked;
-    bool lockEnabled;
-};
-
 PrintCommands::PrintCommands(TForm1& form, TFormImp& formImp, TFormConfig& config,
                              PuzzleCommands& puzzles, QObject* parent)
     : QObject(parent), ClockMilliseconds([] { return QTime::currentTime().msec(); }), form_(form),
@@ -57,22 +48,6 @@ void PrintCommands::imp1Click() {
         PrintMultipleGrids(1, 1);
     else
         PrintMultipleGrids(formImp_.nPuzz->value(), formImp_.nPags->value());
-}
-
-PrintCommands::WindowState PrintCommands::SaveWindowState() const {
-    return {config_.itemIndex(), form_.DifficultyLevel, form_.CurrentFile, form_.PuzzleLocked,
-            form_.lockEnabled()};
-}
-
-void PrintCommands::PutBack(const WindowState& state, const QString& parkedBoard) {
-    config_.setItemIndex(state.levelIndex);
-    form_.DifficultyLevel = state.difficultyLevel;
-    // Throws, keeping the file, when the board cannot be read back; the
-    // caption then stays empty, so no later Save writes over the player's file.
-    restoreParkedBoard(form_, parkedBoard);
-    form_.UpdateCaption(state.currentFile);
-    form_.PuzzleLocked = state.puzzleLocked;
-    form_.setLockEnabled(state.lockEnabled);
 }
 
 void PrintCommands::MakePuzzle(int place) {
@@ -96,8 +71,7 @@ void PrintCommands::PrintMultipleGrids(int n, int P) {
     if (!pages)
         return;
     const bool current = form_.PrintCurrent;
-    const WindowState state = SaveWindowState();
-    const QString parked = parkBoard(form_);
+    PlayerState player(form_, config_);
     std::exception_ptr failure;
     {
         BusyPointer busy;
@@ -118,12 +92,12 @@ void PrintCommands::PrintMultipleGrids(int n, int P) {
         }
     }
     if (!failure) {
-        PutBack(state, parked);
+        player.PutBack();
         return;
     }
     // Everything goes back before the error is shown.
     try {
-        PutBack(state, parked);
+        player.PutBack();
     } catch (const std::exception& restoring) {
         try {
             std::rethrow_exception(failure);

@@ -13,7 +13,7 @@ class TFormImp;
 
 // The Print command: asks in the print options window what to print, then
 // prints the current puzzle, or pages of new puzzles made on the board with
-// New and Generate. The player's board and level come back afterwards.
+// New and Generate. The player is left where they were.
 class PrintCommands : public QObject {
     Q_OBJECT
 public:
@@ -32,9 +32,6 @@ public:
     QString LevelCaption;
 
 private:
-    struct WindowState;
-    WindowState SaveWindowState() const;
-    void PutBack(const WindowState& state, const QString& parkedBoard);
     void MakePuzzle(int place);
 
     TForm1& form_;

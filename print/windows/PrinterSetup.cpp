@@ -59,6 +59,9 @@ bool TPrinterSetup::Execute(QWidget* parent) {
     if (dialogs().exec(&dialog) != QDialog::Accepted)
         return false;
     chosen_ = true;
+    // A file named there is where the next job's PDF is proposed to go.
+    if (Printer().outputFormat() == QPrinter::PdfFormat && !Printer().outputFileName().isEmpty())
+        pdfName_ = Printer().outputFileName();
     return true;
 }
 
@@ -66,17 +69,19 @@ std::unique_ptr<PageSurface> TPrinterSetup::Open(QWidget* parent) {
     QPrinter& printer = Printer();
     printer.setDocName(JobTitle);
     printer.setPageOrientation(QPageLayout::Portrait);
+    // Every job that ends in a PDF names its file, and asks before replacing
+    // one: a job never writes silently over the last one's file.
     if (printer.outputFormat() == QPrinter::PdfFormat) {
-        const QString name = printer.outputFileName();
-        if (chosen_ && !name.isEmpty() && !QFileInfo(name).isDir())
-            return std::make_unique<TPdfPages>(name, printer.pageLayout(), printer.resolution());
+        if (chosen_)
+            return AskForPdf(parent, printer.pageLayout(), printer.resolution());
     } else if (!printer.printerName().isEmpty() && (chosen_ || !PrinterNames().isEmpty())) {
         return std::make_unique<PrinterPages>(printer);
     }
-    return AskForPdf(parent);
+    return AskForPdf(parent, TPdfPages::A4Page(), TPdfPages::Resolution);
 }
 
-std::unique_ptr<PageSurface> TPrinterSetup::AskForPdf(QWidget* parent) {
+std::unique_ptr<PageSurface> TPrinterSetup::AskForPdf(QWidget* parent, const QPageLayout& layout,
+                                                      int resolution) {
     const QString chosen =
         dialogs().saveFileName(parent, PdfCaption, pdfName_, PdfFilter, PdfSuffix);
     if (chosen.isEmpty())
@@ -85,7 +90,10 @@ std::unique_ptr<PageSurface> TPrinterSetup::AskForPdf(QWidget* parent) {
     pdfName_ = name;
     if (QFileInfo::exists(name) && !askYesNo(parent, FileCommands::OverwriteQuestion))
         return nullptr;
-    return std::make_unique<TPdfPages>(name, TPdfPages::A4Page(), TPdfPages::Resolution);
+    // The print dialog shows the file last named, as it shows its own.
+    if (chosen_ && Printer().outputFormat() == QPrinter::PdfFormat)
+        Printer().setOutputFileName(name);
+    return std::make_unique<TPdfPages>(name, layout, resolution);
 }
 
 } // namespace malvor

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+class QPageLayout;
 class QPrinter;
 class QWidget;
 
@@ -25,10 +26,11 @@ public:
     // seam; true when the user accepted it.
     bool Execute(QWidget* parent);
 
-    // Where the next job's pages go: the printer (or the PDF file) chosen in
-    // the dialog, else the machine's default printer; on a machine without a
-    // printer, a PDF file the user names in a save dialog. nullptr when the
-    // user cancels. Throws std::runtime_error when the PDF file cannot be made.
+    // Where the next job's pages go: the printer chosen in the dialog, else
+    // the machine's default printer; a PDF file when the dialog chose one or
+    // the machine has no printer, named by the user in a save dialog that
+    // proposes the name last given and asks before replacing a file. nullptr
+    // when the user cancels. Throws when the PDF file cannot be made.
     std::unique_ptr<PageSurface> Open(QWidget* parent);
 
     QPrinter& Printer();
@@ -40,7 +42,8 @@ public:
     static const QString PdfFilter;
 
 private:
-    std::unique_ptr<PageSurface> AskForPdf(QWidget* parent);
+    std::unique_ptr<PageSurface> AskForPdf(QWidget* parent, const QPageLayout& layout,
+                                           int resolution);
 
     // Made on first use: looking for printers can take a moment.
     std::unique_ptr<QPrinter> printer_;

@@ -11,8 +11,10 @@
 #include <QButtonGroup>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <functional>
 #include <set>
 
 namespace malvor {
@@ -150,6 +152,49 @@ TEST_F(Commands, SolveOnALockedPuzzleReplacesWrongPlayerDigits) {
     EXPECT_EQ(form().statusPanel(0), "Pronto");
     EXPECT_EQ(form().statusPanel(1), "Resolvido");
     EXPECT_TRUE(seam.messages.empty());
+}
+
+// A puzzle typed by hand after New or Clear has no givens: Solve solves it
+// with its digits, whatever Generate, Open or Lock did earlier in the run.
+TEST_F(Commands, SolveKeepsAPuzzleTypedAfterNewOrClearWhateverWasLockedBefore) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString saved = dir.filePath(QStringLiteral("gerado.sku"));
+    const struct {
+        const char* what;
+        std::function<void()> earlier;
+        QAction* empty; // the command that empties the board for typing
+    } cases[] = {
+        {"a puzzle generated", [&] { click("bNovo"); }, form().New1},
+        {"a typed puzzle locked",
+         [&] {
+             type(test::ArtoInkala);
+             click("bBloquear");
+         },
+         form().Limpar1},
+        {"a puzzle opened",
+         [&] {
+             click("bNovo");
+             seam.fileNames.push_back(saved);
+             form().SaveAs1->trigger();
+             seam.fileNames.push_back(saved);
+             click("bAbrir");
+         },
+         form().New1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.earlier();
+        ASSERT_TRUE(form().PuzzleLocked);
+        c.empty->trigger();
+        type(test::ArtoInkala);
+        click("bResolver");
+        EXPECT_EQ(line(), test::SolvedGrid);
+        EXPECT_EQ(form().statusPanel(1), "Resolvido");
+        for (int i = 0; i < 81; ++i)
+            EXPECT_FALSE(board().locked(i % 9, i / 9)) << i;
+        EXPECT_TRUE(seam.messages.empty()) << seam.messageTexts().join('|').toStdString();
+    }
 }
 
 TEST_F(Commands, SolveFillsATypedHardPuzzleAndThenRefusesAClash) {

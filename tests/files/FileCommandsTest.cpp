@@ -18,9 +18,12 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
 #include <memory>
@@ -164,7 +167,7 @@ TEST_F(FileCommandsTest, SaveAsWritesTheBoardAndMakesTheFileCurrent) {
     const auto& dialog = seam.fileDialogs[0];
     EXPECT_TRUE(dialog.save);
     EXPECT_EQ(dialog.filter, "Ficheiros SuDoku (*.sku);;Todos (*.*)");
-    EXPECT_EQ(dialog.defaultSuffix, "dok");
+    EXPECT_EQ(dialog.defaultSuffix, "sku");
     EXPECT_EQ(dialog.startPath, QString());
 }
 
@@ -194,11 +197,13 @@ TEST_F(FileCommandsTest, GivensAndPlayerDigitsAreWrittenWithTheirMarks) {
     EXPECT_EQ(lines[3], "0F\r");
 }
 
-TEST_F(FileCommandsTest, ANameWithoutExtensionGetsDok) {
+// A name typed without extension gets ".sku", so the next Abrir lists it
+// under its own filter.
+TEST_F(FileCommandsTest, ANameWithoutExtensionGetsSku) {
     const struct {
         QString typed, written;
     } cases[] = {
-        {"puzzle", "puzzle.dok"},
+        {"meu-puzzle", "meu-puzzle.sku"},
         {"puzzle.sku", "puzzle.sku"},
         {"puzzle.txt", "puzzle.txt"},
     };
@@ -209,7 +214,51 @@ TEST_F(FileCommandsTest, ANameWithoutExtensionGetsDok) {
         EXPECT_EQ(form().CurrentFile, path(c.written));
         EXPECT_EQ(form().windowTitle(), caption(c.written));
     }
-    EXPECT_FALSE(QFile::exists(path("puzzle")));
+    EXPECT_FALSE(QFile::exists(path("meu-puzzle")));
+
+    // The open dialog's first filter shows what was saved without extension.
+    seam.fileNames.push_back(QString());
+    run(form().Open1);
+    ASSERT_FALSE(seam.fileDialogs.empty());
+    const QString filter = seam.fileDialogs.back().filter.section(QStringLiteral(";;"), 0, 0);
+    const QString pattern = filter.section(u'(', 1).chopped(1);
+    EXPECT_EQ(seam.fileDialogs.back().defaultSuffix, "sku");
+    EXPECT_TRUE(QDir(dir.path())
+                    .entryList(QStringList{pattern}, QDir::Files)
+                    .contains(QStringLiteral("meu-puzzle.sku")))
+        << pattern.toStdString();
+}
+
+// The desktop's own dialogs, not the test's seam: a name typed without
+// extension is saved with ".sku", and typed so again in Abrir it opens that file.
+TEST_F(FileCommandsTest, TheDialogsThemselvesAddSkuToANameTypedWithoutOne) {
+    const auto typeInDialog = [](const QString& typed) {
+        QTimer::singleShot(0, [typed] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            name->setText(typed);
+            static_cast<QDialog*>(dialog)->accept(); // the file dialog's own, as its button
+        });
+    };
+    setDialogs(nullptr);
+    struct Seam {
+        test::ScriptedDialogs& seam;
+        ~Seam() { setDialogs(&seam); }
+    } back{seam};
+
+    showPuzzle(samplePuzzle());
+    typeInDialog(path("meu-puzzle"));
+    form().SaveAs1->trigger();
+    EXPECT_EQ(form().CurrentFile, path("meu-puzzle.sku"));
+    EXPECT_EQ(readAll(path("meu-puzzle.sku")), encodePuzzle(samplePuzzle()));
+
+    form().Limpar1->trigger();
+    typeInDialog(path("meu-puzzle"));
+    form().Open1->trigger();
+    EXPECT_EQ(form().CurrentFile, path("meu-puzzle.sku"));
+    expectBoardShows(samplePuzzle());
 }
 
 TEST_F(FileCommandsTest, OverwriteQuestionDecidesWhetherAnythingIsWritten) {
@@ -290,7 +339,7 @@ TEST_F(FileCommandsTest, EachDialogStartsFromTheNameLastChosenInIt) {
     EXPECT_EQ(seam.fileDialogs[3].startPath, QString()); // the open dialog's own history
     EXPECT_EQ(seam.fileDialogs[4].startPath, path("three.sku"));
     EXPECT_EQ(seam.fileDialogs[3].filter, "Ficheiros Su Doku (*.sku);;Todos  (*.*)");
-    EXPECT_EQ(seam.fileDialogs[3].defaultSuffix, "dok");
+    EXPECT_EQ(seam.fileDialogs[3].defaultSuffix, "sku");
     EXPECT_FALSE(seam.fileDialogs[3].save);
 }
 

@@ -39,12 +39,15 @@ struct PageSize {
     int columns[3]; // left edges of the grids of a row
     int rows[3];    // top edges of the grids of a column
     int footer;
+    // Grid lines: 3 and 1 dots at 150 dpi, as wide on paper at any resolution.
+    int thickLine;
+    int thinLine;
 };
 
 const PageSize A4At600{"A4 at 600 dpi",    4960, 7016, 600, 150, {80, 1730, 3380},
-                       {1108, 2758, 4408}, 6716};
+                       {1108, 2758, 4408}, 6716, 12,   4};
 const PageSize LetterAt300{"Letter at 300 dpi", 2550, 3300, 300, 77, {43, 890, 1737},
-                           {418, 1265, 2112},   3000};
+                           {418, 1265, 2112},   3000, 6,    2};
 
 struct Job {
     const char* name;
@@ -112,7 +115,7 @@ void expectGridLines(const RecordingSurface& s, int page, const PageSize& size, 
     for (int place = 0; place < places; ++place) {
         const QPoint o = origin(size, place);
         for (int i = 0; i <= 9; ++i) {
-            const qreal width = i % 3 == 0 ? 3 : 1;
+            const qreal width = i % 3 == 0 ? size.thickLine : size.thinLine;
             expected.emplace_back(o.x(), o.y() + i * u, o.x() + 9 * u, o.y() + i * u, width);
             expected.emplace_back(o.x() + i * u, o.y(), o.x() + i * u, o.y() + 9 * u, width);
         }
@@ -250,6 +253,24 @@ TEST(PageLayout, TheUnitComesFromTheShorterSideOfThePage) {
     for (const auto& c : cases)
         EXPECT_EQ(PageGeometry::OfPage(c.width, c.height).unit, c.unit)
             << c.width << "x" << c.height;
+}
+
+// The grid's lines are 0.5 mm and 0.17 mm wide whatever the device's dots;
+// a device too coarse for the thin line still draws it one dot wide.
+TEST(PageLayout, GridLinesAreAsWideOnPaperAtEveryResolution) {
+    const struct {
+        int dpi, thick, thin;
+    } cases[] = {{150, 3, 1}, {200, 4, 1}, {300, 6, 2}, {600, 12, 4}, {1200, 24, 8}, {72, 1, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dpi << " dpi");
+        // An A4 page at that resolution.
+        RecordingSurface s(c.dpi * 827 / 100, c.dpi * 1169 / 100, c.dpi);
+        PrintDocument(s, {9, 1, false}, samplePuzzle);
+        // Each grid draws its ten lines one by one, across and down.
+        ASSERT_EQ(s.lines.size(), 9u * 20u);
+        for (std::size_t i = 0; i < s.lines.size(); ++i)
+            EXPECT_EQ(s.lines[i].width, (i % 20) / 2 % 3 == 0 ? c.thick : c.thin) << i;
+    }
 }
 
 TEST(PageLayout, LevelCaptionsKeepTheLastOneForALevelOutsideTheFour) {

@@ -1,11 +1,13 @@
 // The Print command through the real windows, offscreen: the print options
 // window, the printer setup dialog, and jobs printed to PDF files.
 #include "app/Program.h"
+#include "files/AtomicSaveFile.h"
 #include "help/NoticeTexts.h"
 #include "print/windows/PrintCommands.h"
 #include "print/windows/Unit3.h"
 #include "tests/print/PdfCheck.h"
 #include "tests/support/AccessibleDriver.h"
+#include "tests/support/PlayerSnapshot.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/SystemFaults.h"
 #include "ui/BoardModel.h"
@@ -18,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
@@ -27,6 +30,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QWindow>
+#include <cerrno>
 #include <gtest/gtest.h>
 
 namespace malvor {
@@ -515,8 +519,10 @@ TEST_F(PrintWindow, AFailedJobPutsEverythingBackThenShowsTheError) {
         seam.fileNames.push_back(file);
         seam.messages.clear();
         form().setStatusPanel(0, QStringLiteral("antes"));
+        commands().LevelCaption.clear();
         run(form().Imp1);
-        EXPECT_EQ(form().statusPanel(0) == "antes", c.beforeAnyPuzzle);
+        EXPECT_EQ(commands().LevelCaption.isEmpty(), c.beforeAnyPuzzle);
+        EXPECT_EQ(form().statusPanel(0), "antes");
 
         const QStringList errors = seam.criticalTexts();
         ASSERT_EQ(errors.size(), 1);
@@ -537,7 +543,9 @@ TEST_F(PrintWindow, AFailedJobPutsEverythingBackThenShowsTheError) {
 // The printer ------------------------------------------------------------------
 
 // "Impressora" shows the platform's print dialog; what is chosen there
-// (here its own PDF output) serves every later job of the session.
+// (here its own PDF output) serves every later job of the session. Each job
+// names its PDF in the save dialog, which proposes the file chosen there and
+// then the one named last, and asks before replacing a file.
 TEST_F(PrintWindow, ThePrinterChosenInTheDialogStaysChosen) {
     const QString chosen = path("escolhido.pdf");
     bool setUp = false;
@@ -564,21 +572,131 @@ TEST_F(PrintWindow, ThePrinterChosenInTheDialogStaysChosen) {
         w.nPuzz->setValue(2);
         w.BitBtn1->click();
     });
+    seam.fileNames.push_back(chosen);
     run(form().Imp1);
     ASSERT_TRUE(setUp);
-    EXPECT_TRUE(seam.fileDialogs.empty());
+    ASSERT_EQ(seam.fileDialogs.size(), 1u);
+    EXPECT_TRUE(seam.fileDialogs[0].save);
+    EXPECT_EQ(seam.fileDialogs[0].caption, "Imprimir para um ficheiro PDF");
+    EXPECT_EQ(seam.fileDialogs[0].startPath, chosen);
+    EXPECT_TRUE(seam.messages.empty()) << "a new file: nothing to ask";
     EXPECT_EQ(test::pdfInfo(chosen, "Pages"), "1");
     EXPECT_TRUE(test::pdfText(chosen, 1).contains("1.2"));
 
-    // The next job goes to the same place without a question.
-    answerWindow([](TFormImp& w) {
-        w.nPuzz->setValue(3);
-        w.BitBtn1->click();
-    });
+    // The next jobs go to the printer chosen, a PDF again: named anew each
+    // time, and the file replaced only on the player's word.
+    const struct {
+        const char* what;
+        QString named;                     // in the save dialog; "" cancels it
+        QMessageBox::StandardButton reply; // to the overwrite question, if asked
+        const char* captionIn;             // of the first puzzle, in the chosen file afterwards
+        int questions;
+    } jobs[] = {
+        {"named again, the file kept", chosen, QMessageBox::No, "1.2", 1},
+        {"the save dialog cancelled", QString(), QMessageBox::NoButton, "1.2", 0},
+        {"named again, the file replaced", chosen, QMessageBox::Yes, "1.3", 1},
+    };
+    for (const auto& job : jobs) {
+        SCOPED_TRACE(job.what);
+        seam.fileDialogs.clear();
+        seam.messages.clear();
+        answerWindow([](TFormImp& w) {
+            w.nPuzz->setValue(3);
+            w.BitBtn1->click();
+        });
+        seam.fileNames.push_back(job.named);
+        if (job.reply != QMessageBox::NoButton)
+            seam.answers.push_back(job.reply);
+        run(form().Imp1);
+        ASSERT_EQ(seam.fileDialogs.size(), 1u);
+        EXPECT_EQ(seam.fileDialogs[0].startPath, chosen);
+        ASSERT_EQ(int(seam.messages.size()), job.questions);
+        if (job.questions) {
+            EXPECT_EQ(seam.messages[0].text,
+                      QString::fromUtf8("Este Ficheiro já existe. Escrevo por cima?"));
+        }
+        EXPECT_TRUE(test::pdfText(chosen, 1).contains(QLatin1String(job.captionIn)));
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"escolhido.pdf"});
+
+    // A name given in the save dialog is proposed next time, and shown by the print dialog.
+    seam.fileDialogs.clear();
+    answerWindow([](TFormImp& w) { w.BitBtn1->click(); });
+    seam.fileNames = {path("outro.pdf"), QString()};
     run(form().Imp1);
-    EXPECT_TRUE(seam.fileDialogs.empty());
-    EXPECT_TRUE(test::pdfText(chosen, 1).contains("3.3"));
-    EXPECT_TRUE(seam.messages.empty());
+    answerWindow([](TFormImp& w) { w.BitBtn1->click(); });
+    run(form().Imp1);
+    ASSERT_EQ(seam.fileDialogs.size(), 2u);
+    EXPECT_EQ(seam.fileDialogs[1].startPath, path("outro.pdf"));
+    EXPECT_EQ(imp().PrinterSetupDialog1.Printer().outputFileName(), path("outro.pdf"));
+}
+
+// After every job, the current puzzle or pages of new ones, whether it ends
+// well or not, the player finds the main window as they left it: their board
+// and file, their locks and Lock, their levels though the job drew others,
+// what they can undo and redo, and the status bar.
+TEST_F(PrintWindow, EveryJobLeavesThePlayerWhereTheyWere) {
+    const struct {
+        const char* what;
+        bool current;
+        bool randomLevels;
+        bool fails; // the PDF cannot take its place once every page is drawn
+    } jobs[] = {
+        {"the current puzzle", true, false, false},
+        {"pages at random levels", false, true, false},
+        {"pages whose file cannot be written", false, false, true},
+        {"the current puzzle, whose file cannot be written", true, false, true},
+    };
+    commands().ClockMilliseconds = [] { return 3; };
+    int k = 0;
+    for (const auto& job : jobs) {
+        SCOPED_TRACE(job.what);
+        playerBoard();
+        program->formConfig()->setItemIndex(1);
+        form().DifficultyLevel = 1;
+        form().PuzzleLocked = false;
+        // Two digits of the player's, the second taken back.
+        BoardModel& board = form().board();
+        std::vector<std::pair<int, int>> open;
+        for (int i = 0; i < 81 && open.size() < 2; ++i)
+            if (board.cellNumber(i % 9, i / 9) == 0)
+                open.emplace_back(i % 9, i / 9);
+        ASSERT_EQ(open.size(), 2u);
+        form().history().enter(open[0].first, open[0].second, QStringLiteral("7"));
+        form().history().enter(open[1].first, open[1].second, QStringLiteral("8"));
+        form().Anular1->trigger();
+        // The status bar as a start leaves it, not as a solved board's.
+        form().setStatusPanel(0, QString());
+        form().setStatusPanel(1, QString());
+        form().resetStatusText();
+        const test::PlayerSnapshot before = test::PlayerSnapshot::of(*program);
+        ASSERT_TRUE(before.undoEnabled && before.redoEnabled);
+
+        answerWindow([&job](TFormImp& w) {
+            w.Aleatorio->setChecked(job.randomLevels);
+            w.ImpAct->setChecked(job.current);
+            w.nPuzz->setValue(2);
+            w.BitBtn1->click();
+        });
+        seam.fileNames.push_back(path(QStringLiteral("folha%1.pdf").arg(k++)));
+        seam.messages.clear();
+        int renames = 0;
+        if (job.fails)
+            AtomicSaveFile::setFaultHook([&renames](AtomicSaveFile::Step step) {
+                // The board is parked first; the PDF's turn comes after.
+                return step == AtomicSaveFile::Step::Rename && renames++ > 0 ? ENOSPC : 0;
+            });
+        run(form().Imp1);
+        AtomicSaveFile::setFaultHook({});
+
+        EXPECT_EQ(seam.criticalTexts().size(), job.fails ? 1 : 0)
+            << seam.messageTexts().join('|').toStdString();
+        EXPECT_EQ(test::PlayerSnapshot::of(*program), before);
+        EXPECT_TRUE(parkedFiles().isEmpty());
+        // The player goes on where they were: the 8 comes back.
+        run(form().Repetir1);
+        EXPECT_EQ(board.cellNumber(open[1].first, open[1].second), 8);
+    }
 }
 
 } // namespace

@@ -163,5 +163,50 @@ TEST_F(History, ALockedCellIsWrittenButNeverRecorded) {
     EXPECT_TRUE(board.locked(3, 0));
 }
 
+// A command that plays other puzzles on the board puts the player's board
+// back, then the history as it was: every step can be taken back and repeated
+// as before, and the listeners hear of it.
+TEST_F(History, ASnapshotPutsBackEveryStepOverTheSameBoard) {
+    history.enter(0, 0, QStringLiteral("4"));
+    history.enter(1, 0, QStringLiteral("8"));
+    history.enter(2, 0, QStringLiteral("1"));
+    history.undo();
+    const BoardHistory::Snapshot taken = history.snapshot();
+    const std::string player = row0();
+
+    // Other puzzles on the board, then the player's board again.
+    for (int col = 0; col < 9; ++col)
+        board.setText(col, 0, QString::number(col + 1));
+    ASSERT_FALSE(history.canUndo());
+    for (int col = 0; col < 9; ++col)
+        board.setText(col, 0, QString());
+    board.setText(0, 0, QStringLiteral("4"));
+    board.setText(1, 0, QStringLiteral("8"));
+    ASSERT_EQ(row0(), player);
+
+    history.restore(taken);
+    EXPECT_TRUE(history.canUndo());
+    EXPECT_TRUE(history.canRedo());
+    expectHeardCurrentState();
+    ASSERT_TRUE(history.redo());
+    EXPECT_EQ(row0(), "481______");
+    ASSERT_TRUE(history.undo());
+    ASSERT_TRUE(history.undo());
+    ASSERT_TRUE(history.undo());
+    EXPECT_EQ(row0(), "_________");
+    EXPECT_FALSE(history.undo());
+
+    // The snapshot is a copy: what the history did since leaves it alone.
+    history.enter(5, 0, QStringLiteral("9"));
+    history.undo();
+    history.enter(0, 0, QStringLiteral("4"));
+    history.enter(1, 0, QStringLiteral("8"));
+    ASSERT_EQ(row0(), player);
+    history.restore(taken);
+    ASSERT_TRUE(history.redo());
+    EXPECT_EQ(row0(), "481______");
+    EXPECT_FALSE(history.redo());
+}
+
 } // namespace
 } // namespace malvor

@@ -2,6 +2,7 @@
 #include "help/NoticeTexts.h"
 #include "tests/support/AccessibleDriver.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/SystemFaults.h"
 #include "ui/BoardLayout.h"
 #include "ui/BoardView.h"
 #include "ui/SuConfig.h"
@@ -18,15 +19,25 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QSet>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QToolBar>
+#include <cstdio>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 #include <tuple>
+
+#ifdef Q_OS_LINUX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 using malvor::Program;
 using malvor::TForm1;
@@ -36,6 +47,46 @@ namespace {
 const QColor Blue(0, 0, 255);
 const QColor Band(0xC0, 0xDC, 0xC0);
 const QString ErrorText = QString::fromUtf8("Erro: Valor não criado");
+
+QByteArray readAll(const QString& name) {
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+#ifdef Q_OS_LINUX
+// What the process writes to its standard error while one of these lives.
+class StandardError {
+public:
+    StandardError() {
+        std::fflush(stderr);
+        saved_ = ::dup(2);
+        if (file_.open())
+            ::dup2(file_.handle(), 2);
+    }
+    ~StandardError() { restore(); }
+    StandardError(const StandardError&) = delete;
+    StandardError& operator=(const StandardError&) = delete;
+
+    QStringList lines() {
+        restore();
+        file_.seek(0);
+        return QString::fromLocal8Bit(file_.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    }
+
+private:
+    void restore() {
+        if (saved_ < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(saved_, 2);
+        ::close(saved_);
+        saved_ = -1;
+    }
+
+    QTemporaryFile file_;
+    int saved_ = -1;
+};
+#endif
 
 // Each test has a settings store of its own, seeded before the program starts.
 class MainWindow : public ::testing::Test {
@@ -53,6 +104,16 @@ protected:
     void useBrokenStore() {
         ASSERT_TRUE(QDir(broken.path()).mkpath(QStringLiteral("Malvor/Malvor Sudoku.conf")));
         useStore(broken.path());
+    }
+
+    // The error a store whose file is a folder gives: the store's own text,
+    // then the file and why.
+    QString brokenStoreText() const {
+        return ErrorText +
+               QString::fromUtf8(
+                   "\nNão consigo gravar o ficheiro \"%1/Malvor/Malvor Sudoku.conf\": é uma "
+                   "pasta, não um ficheiro.")
+                   .arg(broken.path());
     }
 
     static QString stored(const QString& name) {
@@ -196,7 +257,8 @@ TEST_F(MainWindow, StoredLevelIsSelectedInTheDifficultyWindow) {
 
 TEST_F(MainWindow, ClosingWritesTheOuterSizeThatARestartGivesBack) {
     // Empty: the design size of a first start.
-    for (const QSize inside : {QSize(), QSize(800, 700), QSize(600, 900)}) {
+    // Each on the test's screen.
+    for (const QSize inside : {QSize(), QSize(740, 680), QSize(560, 760)}) {
         SCOPED_TRACE(testing::Message() << inside.width() << "x" << inside.height());
         TForm1& f = start();
         if (inside.isValid())
@@ -980,7 +1042,7 @@ TEST_F(MainWindow, StartsWithDefaultsWhenTheStoreCannotBeWritten) {
     useBrokenStore();
     TForm1& f = start();
     ASSERT_EQ(seam.messages.size(), 1u);
-    EXPECT_EQ(seam.messages[0].text, ErrorText);
+    EXPECT_EQ(seam.messages[0].text, brokenStoreText());
     EXPECT_EQ(f.DifficultyLevel, 2);
     EXPECT_TRUE(f.BarraNum1->isChecked());
     EXPECT_EQ(f.size(), f.designSize());
@@ -988,31 +1050,53 @@ TEST_F(MainWindow, StartsWithDefaultsWhenTheStoreCannotBeWritten) {
     EXPECT_EQ(text(0, 0), " ");
 }
 
+// The first write that fails is reported, and what its command would have
+// done after it does not happen; the player is told once a run, so later
+// writes that fail let their commands finish, the value kept for this run.
 TEST_F(MainWindow, FailedWriteKeepsWhatWasDoneBeforeIt) {
-    TForm1& f = start();
-    useBrokenStore();
-    // The check box's click reaches the handler through the event loop.
-    QTest::mouseClick(f.CheckNum, Qt::LeftButton);
-    ASSERT_EQ(seam.messages.size(), 1u);
-    EXPECT_EQ(seam.messages[0].text, ErrorText);
-    EXPECT_EQ(seam.messages[0].kind, malvor::MessageKind::Critical);
-    EXPECT_FALSE(f.BarraNum1->isChecked());
-
-    // The difficulty window closes and the old level stays in force.
-    f.LevelCode = QStringLiteral("M");
-    seam.windows.push_back([](QDialog* d) {
-        auto* window = static_cast<malvor::TFormConfig*>(d);
-        QTest::mouseClick(window->RNivelItems->button(3), Qt::LeftButton);
-        QTest::mouseClick(window->fsBitBtn1, Qt::LeftButton);
-        return d->result();
-    });
-    QTest::keyClick(&f, Qt::Key_F3);
-    ASSERT_EQ(seam.shownWindows.size(), 1u);
-    ASSERT_EQ(seam.messages.size(), 2u);
-    EXPECT_EQ(seam.messages[1].text, ErrorText);
-    EXPECT_EQ(f.DifficultyLevel, 2);
-    EXPECT_EQ(f.LevelCode, "M");
-    EXPECT_FALSE(program->formConfig()->isVisible());
+    for (const bool levelFirst : {false, true}) {
+        SCOPED_TRACE(levelFirst ? "the level fails first" : "the check box fails first");
+        useStore(store.path());
+        TForm1& f = start();
+        useBrokenStore();
+        const auto clickCheckBox = [&] {
+            // The check box's click reaches the handler through the event loop.
+            QTest::mouseClick(f.CheckNum, Qt::LeftButton);
+            EXPECT_FALSE(f.BarraNum1->isChecked()) << "the check mark was set before the write";
+        };
+        const auto chooseDifficult = [&] {
+            f.LevelCode = QStringLiteral("M");
+            seam.windows.push_back([](QDialog* d) {
+                auto* window = static_cast<malvor::TFormConfig*>(d);
+                QTest::mouseClick(window->RNivelItems->button(3), Qt::LeftButton);
+                QTest::mouseClick(window->fsBitBtn1, Qt::LeftButton);
+                return d->result();
+            });
+            QTest::keyClick(&f, Qt::Key_F3);
+            EXPECT_FALSE(program->formConfig()->isVisible());
+        };
+        seam.messages.clear();
+        seam.shownWindows.clear();
+        if (levelFirst) {
+            chooseDifficult();
+            // The old level stays in force.
+            EXPECT_EQ(f.DifficultyLevel, 2);
+            EXPECT_EQ(f.LevelCode, "M");
+            clickCheckBox();
+        } else {
+            clickCheckBox();
+            chooseDifficult();
+            EXPECT_EQ(f.DifficultyLevel, 3);
+            EXPECT_EQ(f.LevelCode, "D");
+        }
+        ASSERT_EQ(seam.shownWindows.size(), 1u);
+        ASSERT_EQ(seam.messages.size(), 1u);
+        EXPECT_EQ(seam.messages[0].text, brokenStoreText());
+        EXPECT_EQ(seam.messages[0].kind, malvor::MessageKind::Critical);
+        f.close();
+        EXPECT_EQ(seam.messages.size(), 1u);
+        program.reset();
+    }
 }
 
 TEST_F(MainWindow, ClosingWithAStoreThatCannotBeWrittenStillCloses) {
@@ -1021,7 +1105,201 @@ TEST_F(MainWindow, ClosingWithAStoreThatCannotBeWrittenStillCloses) {
     f.close();
     EXPECT_FALSE(f.isVisible());
     ASSERT_EQ(seam.messages.size(), 1u);
-    EXPECT_EQ(seam.messages[0].text, ErrorText);
+    EXPECT_EQ(seam.messages[0].text, brokenStoreText());
+}
+
+#ifdef Q_OS_LINUX
+// A settings file that is no regular file, or is far larger than any the
+// program writes, is not opened at all: a named pipe would hold the start up
+// for good, a huge file take its time and memory. The game starts with the
+// defaults, says so in one line on its standard error, tells the player once
+// that the values cannot be kept, and leaves the file as it found it.
+TEST_F(MainWindow, StartsWithTheDefaultsBesideASettingsFileItCannotUse) {
+    const QString folder = store.path() + QStringLiteral("/Malvor");
+    const QString file = folder + QStringLiteral("/Malvor Sudoku.conf");
+    // Every value there, so that a start writes none, sizes whose digits a
+    // close keeps as many, and the groups laid out as the store writes them:
+    // the file keeps its size.
+    const QByteArray section =
+        "[1.0]\nNivel=1\nAjuda=0\nBarraN=1\nAltura=600\nLargura=640\nRealce=0\n";
+    // A settings file of exactly that many bytes, with the level 1 and a width in it.
+    const auto settingsOf = [&](qint64 bytes) {
+        QByteArray content = section + "\n[pad]\nx=";
+        content += QByteArray(bytes - content.size() - 1, 'a') + '\n';
+        return content;
+    };
+    const auto writeFile = [](const QString& name, const QByteArray& content) {
+        QFile out(name);
+        return out.open(QIODevice::WriteOnly) && out.write(content) == content.size();
+    };
+    const auto makeFifo = [](const QString& name) {
+        return ::mkfifo(QFile::encodeName(name).constData(), 0644) == 0;
+    };
+    const QString elsewhere = broken.path() + QStringLiteral("/elsewhere");
+    const struct Case {
+        const char* what;
+        std::function<bool()> make;
+        const char* reason; // nullptr: the file is read
+    } cases[] = {
+        {"a named pipe", [&] { return makeFifo(file); }, "não é um ficheiro normal."},
+        {"a folder", [&] { return QDir().mkpath(file); }, "é uma pasta, não um ficheiro."},
+        {"a file larger than 64 KiB", [&] { return writeFile(file, settingsOf(64 * 1024 + 1)); },
+         "o ficheiro tem mais de 64 KiB."},
+        {"a link to a named pipe",
+         [&] { return makeFifo(elsewhere) && QFile::link(elsewhere, file); },
+         "não é um ficheiro normal."},
+        {"a file of 64 KiB", [&] { return writeFile(file, settingsOf(64 * 1024)); }, nullptr},
+        {"a link to a settings file",
+         [&] { return writeFile(elsewhere, settingsOf(100)) && QFile::link(elsewhere, file); },
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(folder).removeRecursively();
+        QFile::remove(elsewhere);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(c.make());
+        struct stat made {};
+        ASSERT_EQ(::lstat(QFile::encodeName(file).constData(), &made), 0);
+        const QByteArray content = S_ISREG(made.st_mode) ? readAll(file) : QByteArray();
+        seam.messages.clear();
+
+        QStringList said;
+        {
+            StandardError captured;
+            // Nothing waits on the pipe: a start that hangs ends the test here.
+            ::alarm(60);
+            TForm1& f = start();
+            f.close();
+            ::alarm(0);
+            said = captured.lines();
+        }
+        const QStringList ours =
+            said.filter(QRegularExpression(QStringLiteral("^malvor-sudoku: ")));
+        TForm1& f = form();
+        if (c.reason) {
+            ASSERT_EQ(ours.size(), 1) << said.join(u'\n').toStdString();
+            EXPECT_EQ(ours[0], QString::fromUtf8("malvor-sudoku: Não consigo abrir o ficheiro "
+                                                 "\"%1\": %2 Uso os valores predefinidos.")
+                                   .arg(file, QString::fromUtf8(c.reason)));
+            EXPECT_EQ(f.DifficultyLevel, 2);
+            EXPECT_EQ(f.size(), f.designSize()) << "the stored width was not read";
+            ASSERT_EQ(seam.messages.size(), 1u) << seam.messageTexts().join(u'|').toStdString();
+            EXPECT_EQ(seam.messages[0].text,
+                      ErrorText + QString::fromUtf8("\nNão consigo gravar o ficheiro \"%1\": %2")
+                                      .arg(file, QString::fromUtf8(c.reason)));
+        } else {
+            EXPECT_TRUE(ours.isEmpty()) << ours.join(u'\n').toStdString();
+            EXPECT_EQ(f.DifficultyLevel, 1);
+            EXPECT_EQ(f.frameGeometry().width(), 640);
+            EXPECT_TRUE(seam.messages.empty()) << seam.messageTexts().join(u'|').toStdString();
+        }
+        // Left as it was found: a pipe, a folder, the large file byte for byte.
+        struct stat after {};
+        ASSERT_EQ(::lstat(QFile::encodeName(file).constData(), &after), 0);
+        EXPECT_EQ(after.st_mode & S_IFMT, made.st_mode & S_IFMT);
+        if (c.reason && S_ISREG(made.st_mode)) {
+            EXPECT_TRUE(readAll(file) == content);
+        }
+        program.reset();
+    }
+}
+
+// A settings folder that takes no new file: the player hears it once in the
+// run, with the file and why, whatever else the run stores; the game goes on
+// with what the player chose.
+TEST_F(MainWindow, ASettingsFolderThatCannotBeWrittenIsReportedOnceWithTheFileAndWhy) {
+    const QString bits = broken.path() + QStringLiteral("/bits");
+    const QString disk = broken.path() + QStringLiteral("/disk");
+    ASSERT_TRUE(QDir().mkpath(bits));
+    ASSERT_TRUE(QFile::setPermissions(bits, QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                                QFileDevice::ReadGroup | QFileDevice::ExeGroup));
+    malvor::test::SmallDisk readOnlyDisk(disk, 64 * 1024, true);
+    const struct {
+        const char* what;
+        QString folder;
+        const char* reason;
+        std::string unavailable; // why the machine cannot make it
+    } cases[] = {
+        {"a folder without write permission", bits, "não tem permissão.", {}},
+        {"a read-only file system", disk, "o disco só permite leitura.", readOnlyDisk.why()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.unavailable.empty()) {
+            std::printf("[  SKIPPED ] %s: %s\n", c.what, c.unavailable.c_str());
+            continue;
+        }
+        // As any user, not as root, whom permission bits do not stop.
+        const malvor::test::WithoutPermissionOverride asAnyUser;
+        ASSERT_TRUE(asAnyUser.ok()) << asAnyUser.why();
+        useStore(c.folder);
+        seam.messages.clear();
+        TForm1& f = start();
+        ASSERT_EQ(seam.messages.size(), 1u);
+        EXPECT_EQ(seam.messages[0].kind, malvor::MessageKind::Critical);
+        EXPECT_EQ(seam.messages[0].text,
+                  ErrorText + QString::fromUtf8("\nNão consigo gravar o ficheiro \"%1\": %2")
+                                  .arg(c.folder + QStringLiteral("/Malvor/Malvor Sudoku.conf"),
+                                       QString::fromUtf8(c.reason)));
+
+        malvor::test::runCommand(f.Comajuda1);
+        EXPECT_TRUE(f.Comajuda1->isChecked());
+        seam.windows.push_back([](QDialog* d) {
+            auto* window = static_cast<malvor::TFormConfig*>(d);
+            QTest::mouseClick(window->RNivelItems->button(0), Qt::LeftButton);
+            QTest::mouseClick(window->fsBitBtn1, Qt::LeftButton);
+            return d->result();
+        });
+        malvor::test::runCommand(f.Configurar1);
+        EXPECT_EQ(f.DifficultyLevel, 0);
+        f.close();
+        EXPECT_EQ(seam.messages.size(), 1u) << seam.messageTexts().join(u'|').toStdString();
+        EXPECT_TRUE(QDir(c.folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+        program.reset();
+    }
+    QFile::setPermissions(bits,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+#endif
+
+// However large the stored size, the window opens on the screen, and closing
+// it writes a size a start can give back, even when the window was made
+// larger than the screen meanwhile; none is smaller than the design size.
+TEST_F(MainWindow, StoredSizeIsKeptBetweenTheDesignSizeAndTheScreen) {
+    const struct {
+        const char* height;
+        const char* width;
+        QSize resized; // by the player before closing; empty: not resized
+    } cases[] = {{"100000", "100000", {}},
+                 {"100000", "385", {}},
+                 {"-5", "0", {}},
+                 {"2147483647", "900", {}},
+                 {"480", "385", {3000, 2500}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.height << " x " << c.width);
+        store_("Altura", QString::fromUtf8(c.height));
+        store_("Largura", QString::fromUtf8(c.width));
+        TForm1& f = start();
+        const QSize screen = f.screen()->availableGeometry().size();
+        const QSize outer = f.frameGeometry().size();
+        EXPECT_LE(outer.width(), screen.width());
+        EXPECT_LE(outer.height(), screen.height());
+        EXPECT_GE(f.width(), f.designSize().width());
+        EXPECT_GE(f.height(), f.designSize().height());
+        if (c.resized.isValid()) {
+            f.resize(c.resized);
+            QApplication::processEvents();
+            ASSERT_GT(f.frameGeometry().width(), screen.width());
+        }
+        EXPECT_TRUE(f.close());
+        EXPECT_LE(stored("Altura").toInt(), screen.height());
+        EXPECT_LE(stored("Largura").toInt(), screen.width());
+        EXPECT_GE(stored("Altura").toInt(), f.designSize().height());
+        EXPECT_GE(stored("Largura").toInt(), f.designSize().width());
+        program.reset();
+    }
 }
 
 // Drops and translations --------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "files/AtomicSaveFile.h"
 #include "files/FileError.h"
 #include "files/windows/BoardFile.h"
+#include "files/windows/PlayerState.h"
 #include "ui/DialogSeam.h"
 #include "ui/GuardedApplication.h"
 #include "ui/SuConfig.h"
@@ -29,7 +30,6 @@
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
-#include <utility>
 
 namespace malvor {
 
@@ -53,18 +53,15 @@ TExportPuzzle puzzleOnBoard(const TForm1& form, int level) {
 } // namespace
 
 // What a run changes on the main window and in this one, and puts back: the
-// player's board (parked in a file meanwhile) with its locks, the Lock
-// command, the level selected in the difficulty window, the pointer, the
-// controls a run disables and the main window's batch painting.
+// player's place on the main window (PlayerState), the pointer, the controls
+// a run disables and the main window's batch painting.
 class TfrmXLs::Run {
 public:
-    Run(TfrmXLs& window, int configuredLevel)
-        : window_(window), form_(window.form1_), configuredLevel_(configuredLevel),
-          puzzleLocked_(form_.PuzzleLocked), lockEnabled_(form_.lockEnabled()) {}
+    explicit Run(TfrmXLs& window) : window_(window), form_(window.form1_) {}
 
     // Throws, with nothing changed, when the board cannot be parked.
     void Start() {
-        parked_ = parkBoard(form_);
+        player_.emplace(form_, window_.config_);
         QApplication::setOverrideCursor(Qt::WaitCursor);
         cursor_ = true;
         window_.running_ = true;
@@ -72,7 +69,7 @@ public:
         painting_.emplace(form_);
     }
 
-    // The pointer and the controls; the board and the level come back in PutBack.
+    // The pointer and the controls; the player's place comes back in PutBack.
     void End() {
         if (cursor_)
             QApplication::restoreOverrideCursor();
@@ -85,29 +82,17 @@ public:
     // file. Either way the main window shows at once what the run left there.
     void PutBack() {
         End();
-        window_.config_.setItemIndex(configuredLevel_);
-        if (!parked_.isEmpty()) {
-            const QString parked = std::exchange(parked_, QString());
-            try {
-                restoreParkedBoard(form_, parked);
-            } catch (...) {
-                restoreLocks();
-                painting_.reset();
-                throw;
-            }
-            restoreLocks();
+        try {
+            if (player_)
+                player_->PutBack();
+        } catch (...) {
+            painting_.reset();
+            throw;
         }
         painting_.reset();
     }
 
 private:
-    // Solve clears every unlocked digit of a board it takes for locked: a
-    // typed puzzle must not pass for one.
-    void restoreLocks() {
-        form_.PuzzleLocked = puzzleLocked_;
-        form_.setLockEnabled(lockEnabled_);
-    }
-
     void SetControlsEnabled(bool on) {
         window_.np->setEnabled(on);
         window_.Gerar->setEnabled(on);
@@ -116,10 +101,7 @@ private:
 
     TfrmXLs& window_;
     TForm1& form_;
-    const int configuredLevel_;
-    const bool puzzleLocked_;
-    const bool lockEnabled_;
-    QString parked_;
+    std::optional<PlayerState> player_;
     bool cursor_ = false;
     std::optional<TForm1::BatchPainting> painting_;
 };
@@ -328,7 +310,6 @@ void TfrmXLs::closeEvent(QCloseEvent* event) {
 void TfrmXLs::GerarClick() {
     if (running_)
         return;
-    const int configuredLevel = config_.itemIndex();
     WorkbookName = Fich->FileName();
     const QFileInfo existing(WorkbookName);
     if (!WorkbookName.isEmpty() && existing.exists() && !existing.isDir() &&
@@ -342,7 +323,9 @@ void TfrmXLs::GerarClick() {
     }
 
     BaseName = ExportBaseName(WorkbookName);
-    Run run(*this, configuredLevel);
+    // The count again: an earlier run's result does not stand for this one.
+    npClick();
+    Run run(*this);
     try {
         // Refused before any puzzle file is made: a folder, pipe or device of
         // that name, or a folder that takes no new file.

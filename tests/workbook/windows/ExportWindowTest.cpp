@@ -2,8 +2,10 @@
 // window; the file dialog and the boxes are answered through the seam.
 #include "app/Program.h"
 #include "engine/Random.h"
+#include "files/AtomicSaveFile.h"
 #include "help/NoticeTexts.h"
 #include "tests/support/AccessibleDriver.h"
+#include "tests/support/PlayerSnapshot.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/SystemFaults.h"
 #include "tests/workbook/PythonCheck.h"
@@ -34,6 +36,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <array>
+#include <cerrno>
 #include <functional>
 #include <gtest/gtest.h>
 #include <qpa/qwindowsysteminterface.h>
@@ -96,30 +99,7 @@ bool followsTheRules(const std::array<int, 81>& grid) {
 }
 
 // Everything of the player's that a run must leave as it found it.
-struct PlayerState {
-    std::array<int, 81> numbers{};
-    std::array<bool, 81> locked{};
-    std::array<QRgb, 81> colours{};
-    bool puzzleLocked = false;
-    bool lockEnabled = false;
-    int level = -1; // selected in the difficulty window
-
-    static PlayerState of(Program& program) {
-        TForm1& form = program.form1();
-        PlayerState s;
-        for (int i = 0; i < 81; ++i) {
-            s.numbers[size_t(i)] = form.CellNumber(i % 9, i / 9);
-            s.locked[size_t(i)] = form.board().locked(i % 9, i / 9);
-            const QColor c = form.board().colour(i % 9, i / 9);
-            s.colours[size_t(i)] = c.isValid() ? c.rgb() : QColor(Qt::black).rgb();
-        }
-        s.puzzleLocked = form.PuzzleLocked;
-        s.lockEnabled = form.lockEnabled();
-        s.level = program.formConfig()->itemIndex();
-        return s;
-    }
-    bool operator==(const PlayerState&) const = default;
-};
+using PlayerState = test::PlayerSnapshot;
 
 // The board as the player would see it: digits, "." elsewhere, row by row.
 std::string boardLine(const TForm1& form) {
@@ -501,11 +481,12 @@ TEST_F(ExportWindow, RunsMakeTheWorkbookAndPutThePlayersBoardBack) {
         EXPECT_TRUE(seam.messages.empty()) << seam.messageTexts().join(u'|').toStdString();
         ASSERT_TRUE(QFile::exists(book));
 
-        // Back as it was: board, locks, colours, Lock, the selected level, the pointer.
+        // Back as it was: board, locks, colours, caption, Lock, the levels,
+        // the status bar, the pointer.
         const PlayerState after = PlayerState::of(*program);
-        EXPECT_TRUE(after == before);
+        EXPECT_EQ(after, before);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-        EXPECT_TRUE(form().CurrentFile.isEmpty()); // as New leaves it
+        EXPECT_EQ(form().CurrentFile, path(QStringLiteral("meu.sku")));
 
         // During the run: busy pointer, the three controls off, each puzzle
         // and the status texts of Generate and Solve painted as they went by.
@@ -518,7 +499,6 @@ TEST_F(ExportWindow, RunsMakeTheWorkbookAndPutThePlayersBoardBack) {
         const TSheet& puzzles = *w().XLS.Sheets().Items(1);
         const TSheet& solutions = *w().XLS.Sheets().Items(2);
         QStringList expectedFiles{QStringLiteral("lote.xls")};
-        int lastLevel = -1;
         for (int n = 1; n <= count; ++n) {
             SCOPED_TRACE(n);
             const int base = 10 * (n - 1);
@@ -530,7 +510,6 @@ TEST_F(ExportWindow, RunsMakeTheWorkbookAndPutThePlayersBoardBack) {
                     level = l;
             ASSERT_GE(level, 0) << caption.toStdString();
             EXPECT_EQ(level, c.random ? clock[n - 1] & 3 : c.level);
-            lastLevel = level;
 
             std::array<int, 81> solved{};
             std::string givens(81, '.'), solvedLine(81, '.');
@@ -576,7 +555,8 @@ TEST_F(ExportWindow, RunsMakeTheWorkbookAndPutThePlayersBoardBack) {
         found.sort();
         EXPECT_EQ(found, expectedFiles);
         EXPECT_EQ(draws, c.random ? count : 0);
-        EXPECT_EQ(form().DifficultyLevel, c.random ? lastLevel : c.level);
+        // The level in force is the player's again, whatever the run drew.
+        EXPECT_EQ(form().DifficultyLevel, c.level);
         EXPECT_EQ(program->formConfig()->itemIndex(), c.level);
     }
 }
@@ -715,6 +695,72 @@ TEST_F(ExportWindow, MakesTheWorkbookTheCommandLineMakesFromTheSamePuzzles) {
         const QByteArray bytes = readAll(path(QLatin1String(sku)));
         EXPECT_FALSE(bytes.isEmpty()) << sku;
         EXPECT_EQ(bytes, readAll(cliFolder + u'/' + QLatin1String(sku))) << sku;
+    }
+}
+
+// After every run, whether it ends well or not, the player finds the main
+// window as they left it: their board and file, their locks and Lock, their
+// level though the run drew others, what they can undo and redo, and the
+// status bar. The window's result shows only for a run that ended well.
+TEST_F(ExportWindow, EveryRunLeavesThePlayerWhereTheyWere) {
+    const struct {
+        const char* what;
+        bool fails; // the workbook cannot take its place, once every puzzle is made
+    } cases[] = {{"a run that ends well", false},
+                 {"a run whose workbook cannot be written", true},
+                 {"a run that ends well again", false}};
+    w().ClockMilliseconds = [] { return 7; }; // every puzzle at level 3
+    int k = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        program->formConfig()->setItemIndex(1);
+        form().DifficultyLevel = 1;
+        playerBoard(false, true);
+        // Two digits of the player's, the second taken back.
+        form().history().enter(3, 3, QStringLiteral("7"));
+        form().history().enter(5, 5, QStringLiteral("2"));
+        form().Anular1->trigger();
+        form().UpdateCaption(path(QStringLiteral("meu.sku")));
+        // The status bar as a start leaves it, not as a solved board's.
+        form().setStatusPanel(0, QString());
+        form().setStatusPanel(1, QString());
+        form().resetStatusText();
+        const PlayerState before = PlayerState::of(*program);
+        ASSERT_TRUE(before.undoEnabled && before.redoEnabled);
+        seam.messages.clear();
+        QString resultWhenShown;
+        seam.onError = [&] { resultWhenShown = w().npg->text(); };
+        int renames = 0;
+        if (c.fails)
+            AtomicSaveFile::setFaultHook([&renames](AtomicSaveFile::Step step) {
+                // The board is parked first; the workbook's turn comes after.
+                return step == AtomicSaveFile::Step::Rename && renames++ > 0 ? ENOSPC : 0;
+            });
+        withWindow([&](TfrmXLs& x) {
+            choose(path(QStringLiteral("lote%1.xls").arg(k++)));
+            pickCount(1);
+            if (!x.Aleatorio->isChecked())
+                QTest::mouseClick(x.Aleatorio, Qt::LeftButton);
+            QTest::mouseClick(x.Gerar, Qt::LeftButton);
+            EXPECT_EQ(x.npg->text(), c.fails ? QString::fromUtf8("Número de puzzles a gerar: 3")
+                                             : QStringLiteral("Foram gerados 3 puzzles em Excel."));
+        });
+        AtomicSaveFile::setFaultHook({});
+        seam.onError = nullptr;
+
+        EXPECT_EQ(seam.criticalTexts().size(), c.fails ? 1 : 0)
+            << seam.messageTexts().join(u'|').toStdString();
+        if (c.fails) {
+            EXPECT_EQ(resultWhenShown, QString::fromUtf8("Número de puzzles a gerar: 3"))
+                << "an earlier run's result stood for this one";
+        }
+        EXPECT_EQ(PlayerState::of(*program), before);
+        // The player goes on where they were: the 2 comes back, and goes again.
+        test::runCommand(form().Repetir1);
+        EXPECT_EQ(form().board().text(5, 5), QStringLiteral("2"));
+        test::runCommand(form().Anular1);
+        test::runCommand(form().Anular1);
+        EXPECT_EQ(form().CellNumber(3, 3), 0);
     }
 }
 

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "ui/BoardHistory.h"
+
+#include <QString>
+#include <array>
+
+namespace malvor {
+
+class TForm1;
+class TFormConfig;
+
+// What the player has on the main window, taken before a command plays other
+// puzzles on its board (a print job, an export) and put back after it,
+// whether it ended well or not: the board (parked in a file meanwhile) with
+// its locks and colours, the caption and current file, the locked-puzzle flag
+// and the Lock command, the level in force and the one selected, the undo
+// history and the three status panels.
+class PlayerState {
+public:
+    // Parks the board. Throws FileError, with nothing changed, when it cannot.
+    PlayerState(TForm1& form, TFormConfig& config);
+
+    PlayerState(const PlayerState&) = delete;
+    PlayerState& operator=(const PlayerState&) = delete;
+
+    // Puts everything back; once. Throws when the parked board cannot be read
+    // back: the file is then kept, named in the error, and the caption names
+    // no file and there is nothing to undo, so that nothing writes the board
+    // left there over the player's file; the rest is back all the same.
+    void PutBack();
+
+private:
+    void PutBackAroundTheBoard(bool boardBack);
+
+    TForm1& form_;
+    TFormConfig& config_;
+    QString parked_;
+    QString currentFile_;
+    bool puzzleLocked_;
+    bool lockEnabled_;
+    int selectedLevel_;
+    int difficultyLevel_;
+    BoardHistory::Snapshot history_;
+    std::array<QString, 3> panels_;
+    QString statusText_;
+};
+
+} // namespace malvor
