@@ -328,9 +328,9 @@ TEST_F(Cli, OutputThatCannotBeWrittenIsAnError) {
         std::size_t room; // bytes that still reach the output
     } ways[] = {
         {"closed", "", " >&-", EBADF, 0},
-        // Past the file size limit (512-byte blocks) a write fails; the signal
-        // it would raise is ignored.
-        {"size limit", "trap '' XFSZ; ulimit -f 1; ", " > " + quoted(out), EFBIG, 512},
+        // Past the file size limit (512-byte blocks) a write fails; the tool
+        // ignores the signal that would end it.
+        {"size limit", "ulimit -f 1; ", " > " + quoted(out), EFBIG, 512},
     };
     for (const auto& c : commands) {
         const std::size_t size = run(c.args).out.size();
