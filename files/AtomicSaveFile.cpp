@@ -161,16 +161,31 @@ template <typename Name> int createExclusive(const Name& name, QByteArray& chose
 
 // Gives the file a second name beside it; empty when the file system keeps
 // no second names. Throws FileError for any other failure.
+// The names of our own files beside a target: its name with a suffix, or a
+// short one in the same folder where that would be too long.
+QByteArray nameBeside(const QByteArray& target, const QByteArray& suffix) {
+    return target + '.' + suffix;
+}
+QByteArray shortNameBeside(const QByteArray& target, const QByteArray& suffix) {
+    return target.left(target.lastIndexOf('/') + 1) + "MvSudoku-" + suffix + ".tmp";
+}
+
+// Gives the file a second name beside it; empty when the file system keeps
+// no second names. Throws FileError for any other failure.
 QByteArray keepUnderSecondName(const QString& fileName, const QByteArray& target) {
     QByteArray kept;
-    int fault = injectedFault(AtomicSaveFile::Step::Keep);
-    const int linked =
-        fault ? (errno = fault, -1)
-              : takeUniqueName([&](const QByteArray& suffix) { return target + '.' + suffix; },
-                               [&](const QByteArray& candidate) {
-                                   return ::link(target.constData(), candidate.constData());
-                               },
-                               kept);
+    const auto link = [&](const QByteArray& candidate) {
+        return ::link(target.constData(), candidate.constData());
+    };
+    const auto beside = [&](const QByteArray& suffix) { return nameBeside(target, suffix); };
+    const auto shortName = [&](const QByteArray& suffix) {
+        return shortNameBeside(target, suffix);
+    };
+    int linked = -1;
+    if (const int fault = injectedFault(AtomicSaveFile::Step::Keep))
+        errno = fault;
+    else if ((linked = takeUniqueName(beside, link, kept)) != 0 && errno == ENAMETOOLONG)
+        linked = takeUniqueName(shortName, link, kept);
     if (linked == 0)
         return kept;
     switch (errno) {
@@ -180,7 +195,6 @@ QByteArray keepUnderSecondName(const QString& fileName, const QByteArray& target
     case ENOTSUP:
 #endif
     case EMLINK:
-    case ENAMETOOLONG:
         return {};
     default:
         throw FileError::fromErrno(FileAction::Write, fileName, errno);
@@ -211,9 +225,7 @@ void AtomicSaveFile::begin() {
     struct stat info {};
     target_ = resolveTarget(fileName_, fileNameBytes(fileName_), info, targetExists_);
 
-    const qsizetype slash = target_.lastIndexOf('/');
-    const QByteArray prefix = slash < 0 ? QByteArray() : target_.left(slash + 1);
-    const QByteArray base = target_.mid(slash + 1);
+    const QByteArray base = target_.mid(target_.lastIndexOf('/') + 1);
     folder_ = folderOf(target_);
 
     if (const int fault = injectedFault(Step::Create))
@@ -221,9 +233,9 @@ void AtomicSaveFile::begin() {
     long nameMax = ::pathconf(folder_.constData(), _PC_NAME_MAX);
     if (nameMax <= 0)
         nameMax = NAME_MAX;
-    const auto beside = [&](const QByteArray& suffix) { return prefix + base + '.' + suffix; };
+    const auto beside = [&](const QByteArray& suffix) { return nameBeside(target_, suffix); };
     const auto shortName = [&](const QByteArray& suffix) {
-        return prefix + "MvSudoku-" + suffix + ".tmp";
+        return shortNameBeside(target_, suffix);
     };
     {
         // Made and remembered at once: no signal comes between the two.

@@ -368,6 +368,28 @@ TEST_F(SaveGroup, IsWrittenWhereFilesCannotHaveASecondName) {
     }
 }
 
+// A name too long for a second name beside it gets a short one in its
+// folder, so that it is still put back when a later rename fails.
+TEST_F(SaveGroup, ALongNameIsWrittenAndPutBackToo) {
+    const QString longName = path(QString(251, u'x') + QStringLiteral(".sku")); // 255 bytes
+    const std::vector<FileContent> group{{longName, "new"}, {path(QStringLiteral("b.sku")), "new"}};
+    put(longName, "earlier");
+    saveFilesAtomically(group);
+    EXPECT_EQ(contentOf(longName), "new");
+
+    put(longName, "earlier");
+    QFile::remove(path(QStringLiteral("b.sku")));
+    int renames = 0;
+    AtomicSaveFile::setFaultHook(
+        [&](Step step) { return step == Step::Rename && ++renames == 2 ? EIO : 0; });
+    const auto error = errorOf([&] { saveFilesAtomically(group); });
+    AtomicSaveFile::setFaultHook({});
+    ASSERT_TRUE(error);
+    EXPECT_EQ(contentOf(longName), "earlier");
+    EXPECT_EQ(namesIn(dir.path()),
+              std::set<QByteArray>{fileNameBytes(longName).mid(dir.path().size() + 1)});
+}
+
 TEST_F(SaveGroup, OneTargetThatCannotBeReplacedStopsAllBeforeAnythingIsWritten) {
     putEarlierFiles();
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("book_002_M.sku")));

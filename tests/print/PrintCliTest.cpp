@@ -315,7 +315,8 @@ TEST_F(PrintCli, ASignalDuringA99PagePrintLeavesTheEarlierFileOrTheWholeNewOne) 
         ::kill(child, c.signal);
         const test::ChildEnd end = test::waitForChild(child);
         EXPECT_TRUE(end.signal == c.signal || (end.signal == 0 && end.status == 0));
-        EXPECT_EQ(entries(dir.path()), QStringList{"w.pdf"});
+        EXPECT_EQ(entries(dir.path()), QStringList{"w.pdf"})
+            << entries(dir.path()).join(u' ').toStdString();
         const QByteArray after = readOut();
         if (after != earlier) {
             EXPECT_EQ(test::pdfInfo(out, QStringLiteral("Pages")), QStringLiteral("99"));
