@@ -159,8 +159,6 @@ template <typename Name> int createExclusive(const Name& name, QByteArray& chose
         chosen);
 }
 
-// Gives the file a second name beside it; empty when the file system keeps
-// no second names. Throws FileError for any other failure.
 // The names of our own files beside a target: its name with a suffix, or a
 // short one in the same folder where that would be too long.
 QByteArray nameBeside(const QByteArray& target, const QByteArray& suffix) {
@@ -364,9 +362,7 @@ void AtomicSaveFile::putInPlace(const std::vector<AtomicSaveFile*>& saves) {
                     ::unlink(done.target_.constData());
             }
             // An old file that could not be put back stays under its second name.
-            for (std::size_t j = i; j < kept.size(); ++j)
-                if (!kept[j].isEmpty())
-                    ::unlink(kept[j].constData());
+            dropKept(i);
             cancelAll();
             throw FileError::fromErrno(FileAction::Write, save.fileName_, error);
         }

@@ -70,9 +70,8 @@ bool ReadPuzzleFile(TForm1& form, const QString& fileName) {
 QString parkBoard(TForm1& form) {
     // The unique name is taken by an empty file first, so no one else's file
     // or link of that name is ever written through; then it is saved as any
-    // puzzle file is.
-    // While the job runs it is one of the program's temporary files: a
-    // signal that ends the program removes it.
+    // puzzle file is. While the job runs it is one of the program's temporary
+    // files: a signal that ends the program removes it.
     QString name;
     {
         const EndingSignalsHeld held;

@@ -339,7 +339,7 @@ void TfrmXLs::GerarClick() {
     const QStringList puzzleFiles =
         FicheirosG->isChecked()
             ? ExportPuzzleFileNames(WorkbookName, CountOfItem(npIndex()),
-                                    Aleatorio->isChecked() ? -1 : configuredLevel)
+                                    Aleatorio->isChecked() ? -1 : config_.itemIndex())
             : QStringList();
 
     BaseName = ExportBaseName(WorkbookName);
