@@ -341,16 +341,21 @@ void TfrmXLs::GerarClick() {
             ? ExportPuzzleFileNames(WorkbookName, CountOfItem(npIndex()),
                                     Aleatorio->isChecked() ? -1 : config_.itemIndex())
             : QStringList();
+    // Refused before the question and any work: a folder, pipe or device of
+    // one of the names, a file the player may not write, or a folder that
+    // takes no new file.
+    try {
+        checkSavesCanBegin(QStringList{WorkbookName} + puzzleFiles);
+    } catch (const std::exception& error) {
+        reportEscapedError(escapedErrorText(error));
+        return;
+    }
+    if (!ConfirmReplacing(puzzleFiles))
+        return;
 
     BaseName = ExportBaseName(WorkbookName);
     Run run(*this, configuredLevel);
     try {
-        // Refused before the question and any work: a folder, pipe or device
-        // of one of the names, a file the player may not write, or a folder
-        // that takes no new file.
-        checkSavesCanBegin(QStringList{WorkbookName} + puzzleFiles);
-        if (!ConfirmReplacing(puzzleFiles))
-            return;
         run.Start();
         XLS.SetFilename(WorkbookName);
         PuzzleCount = CountOfItem(npIndex());
