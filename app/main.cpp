@@ -1,9 +1,12 @@
 #include "app/Program.h"
+#include "files/EndingSignals.h"
 #include "files/FileNames.h"
 #include "ui/GuardedApplication.h"
 #include "ui/SuMain.h"
 
 int main(int argc, char** argv) {
+    // Ctrl+C or a kill during a job leaves no half-written file behind.
+    malvor::installEndingSignalHandlers();
     malvor::GuardedApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Malvor"));
     QCoreApplication::setApplicationName(QStringLiteral("Malvor Sudoku"));

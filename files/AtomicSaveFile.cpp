@@ -1,11 +1,13 @@
 #include "files/AtomicSaveFile.h"
 
+#include "files/EndingSignals.h"
 #include "files/FileNames.h"
 
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <cerrno>
 
 #ifdef Q_OS_UNIX
@@ -70,7 +72,8 @@ namespace {
 constexpr qsizetype BufferSize = 64 * 1024;
 
 // The file a save replaces: the target itself, or the regular file a symbolic
-// link points to. Refuses anything else that exists there.
+// link points to. Refuses anything else that exists there, and a file this
+// user may not write.
 QByteArray resolveTarget(const QString& fileName, const QByteArray& name, struct stat& info,
                          bool& exists) {
     exists = false;
@@ -81,9 +84,12 @@ QByteArray resolveTarget(const QString& fileName, const QByteArray& name, struct
     }
     QByteArray target = name;
     if (S_ISLNK(info.st_mode)) {
-        // A link leading nowhere, or round in a circle, is no regular file.
-        if (::stat(name.constData(), &info) != 0)
-            throw notRegular(fileName);
+        if (::stat(name.constData(), &info) != 0) {
+            // A link leading nowhere, or round in a circle, is no regular file.
+            if (errno == ENOENT || errno == ELOOP)
+                throw notRegular(fileName);
+            throw FileError::fromErrno(FileAction::Write, fileName, errno);
+        }
         if (S_ISREG(info.st_mode)) {
             char* real = ::realpath(name.constData(), nullptr);
             if (!real)
@@ -97,26 +103,23 @@ QByteArray resolveTarget(const QString& fileName, const QByteArray& name, struct
                         FileError::systemText(EISDIR));
     if (!S_ISREG(info.st_mode))
         throw notRegular(fileName);
+    // The rename would replace a file the user may not write (a folder the
+    // user owns allows it); no other program does that.
+    if (::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0)
+        throw FileError::fromErrno(FileAction::Write, fileName, errno);
     exists = true;
     return target;
 }
 
-QByteArray randomSuffix();
+void checkTarget(const QString& fileName) {
+    struct stat info {};
+    bool exists = false;
+    resolveTarget(fileName, fileNameBytes(fileName), info, exists);
+}
 
-// Creates a new file named by name(a random suffix), never one that exists.
-// Returns its descriptor and sets chosen, or -1 with errno set.
-template <typename Name> int createExclusive(const Name& name, QByteArray& chosen) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QByteArray candidate = name(randomSuffix());
-        const int fd = ::open(candidate.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            chosen = candidate;
-            return fd;
-        }
-        if (errno != EEXIST)
-            return -1;
-    }
-    return -1; // errno is still EEXIST
+QByteArray folderOf(const QByteArray& path) {
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
 }
 
 QByteArray randomSuffix() {
@@ -125,6 +128,75 @@ QByteArray randomSuffix() {
     for (char& c : suffix)
         c = letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
     return suffix;
+}
+
+// Makes a new name name(a random suffix) with make(candidate), which fails
+// with EEXIST for a name that is taken; never takes one that exists. Returns
+// what make returned, -1 with errno set when it failed.
+template <typename Name, typename Make>
+int takeUniqueName(const Name& name, const Make& make, QByteArray& chosen) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QByteArray candidate = name(randomSuffix());
+        const int result = make(candidate);
+        if (result >= 0) {
+            chosen = candidate;
+            return result;
+        }
+        if (errno != EEXIST)
+            return -1;
+    }
+    return -1; // errno is still EEXIST
+}
+
+// Creates a new file named by name(a random suffix). Returns its descriptor
+// and sets chosen, or -1 with errno set.
+template <typename Name> int createExclusive(const Name& name, QByteArray& chosen) {
+    return takeUniqueName(
+        name,
+        [](const QByteArray& candidate) {
+            return ::open(candidate.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        },
+        chosen);
+}
+
+// The names of our own files beside a target: its name with a suffix, or a
+// short one in the same folder where that would be too long.
+QByteArray nameBeside(const QByteArray& target, const QByteArray& suffix) {
+    return target + '.' + suffix;
+}
+QByteArray shortNameBeside(const QByteArray& target, const QByteArray& suffix) {
+    return target.left(target.lastIndexOf('/') + 1) + "MvSudoku-" + suffix + ".tmp";
+}
+
+// Gives the file a second name beside it; empty when the file system keeps
+// no second names. Throws FileError for any other failure.
+QByteArray keepUnderSecondName(const QString& fileName, const QByteArray& target) {
+    QByteArray kept;
+    const auto link = [&](const QByteArray& candidate) {
+        return ::link(target.constData(), candidate.constData());
+    };
+    const auto beside = [&](const QByteArray& suffix) { return nameBeside(target, suffix); };
+    const auto shortName = [&](const QByteArray& suffix) {
+        return shortNameBeside(target, suffix);
+    };
+    int linked = -1;
+    if (const int fault = injectedFault(AtomicSaveFile::Step::Keep))
+        errno = fault;
+    else if ((linked = takeUniqueName(beside, link, kept)) != 0 && errno == ENAMETOOLONG)
+        linked = takeUniqueName(shortName, link, kept);
+    if (linked == 0)
+        return kept;
+    switch (errno) {
+    case EPERM: // FAT and the like
+    case EOPNOTSUPP:
+#if defined(ENOTSUP) && ENOTSUP != EOPNOTSUPP
+    case ENOTSUP:
+#endif
+    case EMLINK:
+        return {};
+    default:
+        throw FileError::fromErrno(FileAction::Write, fileName, errno);
+    }
 }
 
 } // namespace
@@ -149,31 +221,39 @@ void AtomicSaveFile::begin() {
     cancel();
     failure_.reset();
     struct stat info {};
-    bool exists = false;
-    target_ = resolveTarget(fileName_, fileNameBytes(fileName_), info, exists);
+    target_ = resolveTarget(fileName_, fileNameBytes(fileName_), info, targetExists_);
 
-    const qsizetype slash = target_.lastIndexOf('/');
-    const QByteArray prefix = slash < 0 ? QByteArray() : target_.left(slash + 1);
-    const QByteArray base = target_.mid(slash + 1);
-    folder_ = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : target_.left(slash);
+    const QByteArray base = target_.mid(target_.lastIndexOf('/') + 1);
+    folder_ = folderOf(target_);
 
     if (const int fault = injectedFault(Step::Create))
         throw FileError::fromErrno(FileAction::Write, fileName_, fault);
     long nameMax = ::pathconf(folder_.constData(), _PC_NAME_MAX);
     if (nameMax <= 0)
         nameMax = NAME_MAX;
-    const auto beside = [&](const QByteArray& suffix) { return prefix + base + '.' + suffix; };
+    const auto beside = [&](const QByteArray& suffix) { return nameBeside(target_, suffix); };
     const auto shortName = [&](const QByteArray& suffix) {
-        return prefix + "MvSudoku-" + suffix + ".tmp";
+        return shortNameBeside(target_, suffix);
     };
-    fd_ = -1;
-    if (base.size() + 7 <= nameMax)
-        fd_ = createExclusive(beside, temporary_);
-    if (fd_ < 0 && (base.size() + 7 > nameMax || errno == ENAMETOOLONG))
-        fd_ = createExclusive(shortName, temporary_);
+    {
+        // Made and remembered at once: no signal comes between the two.
+        const EndingSignalsHeld held;
+        fd_ = -1;
+        if (base.size() + 7 <= nameMax)
+            fd_ = createExclusive(beside, temporary_);
+        if (fd_ < 0 && (base.size() + 7 > nameMax || errno == ENAMETOOLONG))
+            fd_ = createExclusive(shortName, temporary_);
+        if (fd_ >= 0 && !rememberTemporary(temporary_)) {
+            ::close(fd_);
+            ::unlink(temporary_.constData());
+            temporary_.clear();
+            fd_ = -1;
+            errno = EMFILE;
+        }
+    }
     if (fd_ < 0)
         throw FileError::fromErrno(FileAction::Write, fileName_, errno);
-    if (exists) {
+    if (targetExists_) {
         // The new file takes the old one's place, so it keeps its permissions;
         // an owner only root can give is kept when root saves.
         ::fchmod(fd_, info.st_mode & 07777);
@@ -218,7 +298,7 @@ qint64 AtomicSaveFile::writeData(const char* data, qint64 size) {
     return size;
 }
 
-void AtomicSaveFile::commit() {
+void AtomicSaveFile::complete() {
     if (fd_ < 0 && !failure_)
         throw FileError(FileAction::Write, FileProblem::Other, fileName_,
                         QStringLiteral("Save not begun"));
@@ -232,50 +312,136 @@ void AtomicSaveFile::commit() {
     fd_ = -1;
     if (fault || closed != 0)
         cancelAndThrow(fault ? fault : errno);
+}
 
-    // A folder or device that took the target's place meanwhile is not replaced either.
-    try {
-        struct stat info {};
-        bool exists = false;
-        resolveTarget(fileName_, fileNameBytes(fileName_), info, exists);
-    } catch (const FileError& error) {
-        cancelAndThrow(error);
+void AtomicSaveFile::putInPlace(const std::vector<AtomicSaveFile*>& saves) {
+    const auto cancelAll = [&] {
+        for (AtomicSaveFile* save : saves)
+            save->cancel();
+    };
+    // The second names of the targets, so that a rename failing halfway can
+    // put back those replaced before it. The last is never needed.
+    std::vector<QByteArray> kept(saves.size());
+    const auto dropKept = [&](std::size_t from) {
+        for (std::size_t i = from; i < kept.size(); ++i)
+            if (!kept[i].isEmpty())
+                ::unlink(kept[i].constData());
+    };
+    {
+        // No signal ends the program with some targets replaced and others not.
+        const EndingSignalsHeld held;
+        try {
+            // A folder or device that took a target's place meanwhile is not
+            // replaced either, nor a file that can no longer be written.
+            for (const AtomicSaveFile* save : saves)
+                checkTarget(save->fileName_);
+            for (std::size_t i = 0; i + 1 < saves.size(); ++i)
+                if (saves[i]->targetExists_)
+                    kept[i] = keepUnderSecondName(saves[i]->fileName_, saves[i]->target_);
+        } catch (const FileError&) {
+            dropKept(0);
+            cancelAll();
+            throw;
+        }
+        for (std::size_t i = 0; i < saves.size(); ++i) {
+            AtomicSaveFile& save = *saves[i];
+            const int fault = injectedFault(Step::Rename);
+            if (!fault && ::rename(save.temporary_.constData(), save.target_.constData()) == 0) {
+                forgetTemporary(save.temporary_);
+                save.temporary_.clear();
+                continue;
+            }
+            const int error = fault ? fault : errno;
+            // Back as they were: an old file under its own name again, a new one gone.
+            for (std::size_t j = 0; j < i; ++j) {
+                const AtomicSaveFile& done = *saves[j];
+                if (!kept[j].isEmpty() &&
+                    ::rename(kept[j].constData(), done.target_.constData()) == 0)
+                    kept[j].clear();
+                else if (!done.targetExists_)
+                    ::unlink(done.target_.constData());
+            }
+            // An old file that could not be put back stays under its second name.
+            dropKept(i);
+            cancelAll();
+            throw FileError::fromErrno(FileAction::Write, save.fileName_, error);
+        }
+        dropKept(0);
+        for (AtomicSaveFile* save : saves)
+            save->QIODevice::close();
     }
 
-    fault = injectedFault(Step::Rename);
-    if (fault || ::rename(temporary_.constData(), target_.constData()) != 0)
-        cancelAndThrow(fault ? fault : errno);
-    temporary_.clear();
-    QIODevice::close();
-
-    // The rename itself reaches the disk with the folder. A file system that
-    // cannot sync a folder says so with EINVAL, and has nothing to sync.
-    fault = injectedFault(Step::SyncFolder);
-    int error = fault;
-    if (!fault) {
-        const int folder = ::open(folder_.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (folder < 0 || ::fsync(folder) != 0)
-            error = errno;
-        if (folder >= 0)
-            ::close(folder);
+    // The renames themselves reach the disk with their folders. A file system
+    // that cannot sync a folder says so with EINVAL, and has nothing to sync.
+    std::optional<FileError> unsynced;
+    std::vector<QByteArray> synced;
+    for (const AtomicSaveFile* save : saves) {
+        if (std::find(synced.begin(), synced.end(), save->folder_) != synced.end())
+            continue;
+        synced.push_back(save->folder_);
+        const int fault = injectedFault(Step::SyncFolder);
+        int error = fault;
+        if (!fault) {
+            const int folder =
+                ::open(save->folder_.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (folder < 0 || ::fsync(folder) != 0)
+                error = errno;
+            if (folder >= 0)
+                ::close(folder);
+        }
+        if (error && error != EINVAL && !unsynced)
+            unsynced = FileError::fromErrno(FileAction::Write, save->fileName_, error);
     }
-    if (error && error != EINVAL)
-        throw FileError::fromErrno(FileAction::Write, fileName_, error);
+    if (unsynced)
+        throw *unsynced;
 }
 
 void AtomicSaveFile::cancel() {
     if (fd_ >= 0)
         ::close(fd_);
     fd_ = -1;
-    if (!temporary_.isEmpty())
+    if (!temporary_.isEmpty()) {
         ::unlink(temporary_.constData());
+        forgetTemporary(temporary_);
+    }
     temporary_.clear();
     buffer_.clear();
     if (isOpen())
         QIODevice::close();
 }
 
+void checkSavesCanBegin(const QStringList& fileNames) {
+    // One new file per folder shows that the folder takes them.
+    std::vector<QByteArray> tried;
+    for (const QString& fileName : fileNames) {
+        struct stat info {};
+        bool exists = false;
+        const QByteArray folder =
+            folderOf(resolveTarget(fileName, fileNameBytes(fileName), info, exists));
+        if (std::find(tried.begin(), tried.end(), folder) != tried.end())
+            continue;
+        tried.push_back(folder);
+        AtomicSaveFile probe(fileName);
+        probe.begin(); // and cancelled as it goes
+    }
+}
+
 #else // QSaveFile does the same where there is no POSIX file system.
+
+namespace {
+
+void checkTarget(const QString& fileName) {
+    const QFileInfo info(fileName);
+    if (info.exists() && info.isDir())
+        throw FileError(FileAction::Write, FileProblem::IsFolder, fileName,
+                        FileError::systemText(EISDIR));
+    if (info.exists() && !info.isFile())
+        throw notRegular(fileName);
+    if (info.exists() && !info.isWritable())
+        throw FileError::fromErrno(FileAction::Write, fileName, EACCES);
+}
+
+} // namespace
 
 QString createUniqueFile(const QString& pattern) {
     QTemporaryFile file(pattern);
@@ -290,12 +456,7 @@ void AtomicSaveFile::begin() {
     failure_.reset();
     if (const int fault = injectedFault(Step::Create))
         throw FileError::fromErrno(FileAction::Write, fileName_, fault);
-    const QFileInfo info(fileName_);
-    if (info.exists() && info.isDir())
-        throw FileError(FileAction::Write, FileProblem::IsFolder, fileName_,
-                        FileError::systemText(EISDIR));
-    if (info.exists() && !info.isFile())
-        throw notRegular(fileName_);
+    checkTarget(fileName_);
     file_ = std::make_unique<QSaveFile>(fileName_);
     if (!file_->open(QIODevice::WriteOnly)) {
         const QString text = file_->errorString();
@@ -324,17 +485,31 @@ qint64 AtomicSaveFile::writeData(const char* data, qint64 size) {
     return size;
 }
 
-void AtomicSaveFile::commit() {
+void AtomicSaveFile::complete() {
     if (!file_ && !failure_)
         throw FileError(FileAction::Write, FileProblem::Other, fileName_,
                         QStringLiteral("Save not begun"));
     if (failure_)
         cancelAndThrow(*failure_);
-    if (!file_->flush() || !file_->commit())
+    if (!file_->flush())
         cancelAndThrow(
             FileError(FileAction::Write, FileProblem::Other, fileName_, file_->errorString()));
-    file_.reset();
-    QIODevice::close();
+}
+
+// Each file is whole before any is replaced; a failure among the
+// replacements leaves those before it replaced.
+void AtomicSaveFile::putInPlace(const std::vector<AtomicSaveFile*>& saves) {
+    for (AtomicSaveFile* save : saves) {
+        if (!save->file_->commit()) {
+            const FileError error(FileAction::Write, FileProblem::Other, save->fileName_,
+                                  save->file_->errorString());
+            for (AtomicSaveFile* other : saves)
+                other->cancel();
+            throw error;
+        }
+        save->file_.reset();
+        save->QIODevice::close();
+    }
 }
 
 void AtomicSaveFile::cancel() {
@@ -345,18 +520,43 @@ void AtomicSaveFile::cancel() {
         QIODevice::close();
 }
 
+void checkSavesCanBegin(const QStringList& fileNames) {
+    for (const QString& fileName : fileNames) {
+        AtomicSaveFile probe(fileName);
+        probe.begin(); // and cancelled as it goes
+    }
+}
+
 #endif
 
 void checkSaveCanBegin(const QString& fileName) {
-    AtomicSaveFile probe(fileName);
-    probe.begin(); // and cancelled as it goes
+    checkSavesCanBegin(QStringList{fileName});
+}
+
+void AtomicSaveFile::commit() {
+    complete();
+    putInPlace({this});
 }
 
 void saveFileAtomically(const QString& fileName, const QByteArray& content) {
-    AtomicSaveFile file(fileName);
-    file.begin();
-    file.write(content);
-    file.commit();
+    saveFilesAtomically({{fileName, content}});
+}
+
+void saveFilesAtomically(const std::vector<FileContent>& files) {
+    // A target that cannot be replaced stops the group before anything is written.
+    for (const FileContent& file : files)
+        checkTarget(file.fileName);
+    std::vector<std::unique_ptr<AtomicSaveFile>> saves; // cancelled when they go unfinished
+    std::vector<AtomicSaveFile*> completed;
+    for (const FileContent& file : files) {
+        saves.push_back(std::make_unique<AtomicSaveFile>(file.fileName));
+        AtomicSaveFile& save = *saves.back();
+        save.begin();
+        save.write(file.content);
+        save.complete();
+        completed.push_back(&save);
+    }
+    AtomicSaveFile::putInPlace(completed);
 }
 
 } // namespace malvor

@@ -5,25 +5,35 @@
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QSaveFile;
 
 namespace malvor {
 
+// A file to write and its whole content.
+struct FileContent {
+    QString fileName;
+    QByteArray content;
+};
+
 // Replaces a file whole or not at all. What is written goes into a new file in
 // the target's folder, which is flushed, checked and synced to the disk, and
 // only then renamed over the target; the folder is synced after the rename.
 // Any failure before the rename leaves the target byte for byte as it was and
-// no temporary file behind. When the target's name leaves no room for the
-// usual temporary name beside it, a short one in the same folder is used.
+// no temporary file behind; so does a signal that ends the program
+// (EndingSignals.h). When the target's name leaves no room for the usual
+// temporary name beside it, a short one in the same folder is used.
 //
 // A target that exists must be a regular file or a symbolic link to one (the
-// file it points to is replaced, keeping its permissions); a folder, device,
-// named pipe or socket is refused before anything is written. Names are the
-// system's bytes (FileNames.h).
+// file it points to is replaced, keeping its permissions), and this user must
+// be allowed to write it, as for any program that writes a file; a folder,
+// device, named pipe or socket is refused before anything is written. Names
+// are the system's bytes (FileNames.h).
 class AtomicSaveFile : public QIODevice {
 public:
     explicit AtomicSaveFile(const QString& fileName);
@@ -44,8 +54,10 @@ public:
 
     bool isSequential() const override { return true; }
 
-    // The steps of a save. A test can make one fail with an errno value.
-    enum class Step { Create, Write, Sync, Close, Rename, SyncFolder };
+    // The steps of a save; Keep gives a target a second name while the
+    // targets of a group are replaced. A test can make one fail with an
+    // errno value; the hook is asked once per file at each step.
+    enum class Step { Create, Write, Sync, Close, Keep, Rename, SyncFolder };
     using FaultHook = std::function<int(Step)>; // returns 0 for no fault
     static void setFaultHook(FaultHook hook);
 
@@ -54,6 +66,16 @@ protected:
     qint64 writeData(const char* data, qint64 size) override;
 
 private:
+    friend void saveFilesAtomically(const std::vector<FileContent>& files);
+
+    // Flushes, syncs and closes the temporary file, which then holds the
+    // whole content. Throws FileError; the save is then cancelled.
+    void complete();
+    // Renames every completed temporary file over its target, all or none,
+    // then syncs their folders. Throws FileError; every save is then
+    // cancelled and every target is as it was.
+    static void putInPlace(const std::vector<AtomicSaveFile*>& saves);
+
     bool flushBuffer();
     void fail(int errorNumber);
     [[noreturn]] void cancelAndThrow(const FileError& error);
@@ -66,6 +88,7 @@ private:
     QByteArray folder_;    // its folder
     QByteArray temporary_; // the new file while it is written
     QByteArray buffer_;
+    bool targetExists_ = false;
     int fd_ = -1;
 #else
     std::unique_ptr<QSaveFile> file_;
@@ -73,12 +96,21 @@ private:
 };
 
 // Whether a save of that name can begin, checked before any work that would
-// be lost or left behind: the target is a regular file or none, and its
-// folder takes a new file. Throws the FileError the save would meet.
+// be lost or left behind: the target is a regular file that this user may
+// write, or none, and its folder takes a new file. Throws the FileError the
+// save would meet.
 void checkSaveCanBegin(const QString& fileName);
+// The same for every file of a group, in their order.
+void checkSavesCanBegin(const QStringList& fileNames);
 
 // Writes the whole content with an AtomicSaveFile. Throws FileError.
 void saveFileAtomically(const QString& fileName, const QByteArray& content);
+
+// Writes several files all or none: every target is checked, then each
+// content goes whole into its temporary file, and only when all are complete
+// do they replace their targets. A failure, or a signal that ends the
+// program, leaves every target as it was and no temporary file. Throws FileError.
+void saveFilesAtomically(const std::vector<FileContent>& files);
 
 // Creates a new, empty file whose name is the pattern with its XXXXXX made
 // unique, never opening one that exists; returns the name. Throws FileError.

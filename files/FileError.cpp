@@ -39,9 +39,11 @@ bool folderExists(const QString& fileName) {
 FileProblem problemOf(FileAction action, const QString& fileName, int errorNumber) {
     switch (errorNumber) {
     case ENOENT:
-        // Writing creates a missing file, so only a missing folder stops it.
-        return action == FileAction::Write || !folderExists(fileName) ? FileProblem::MissingFolder
-                                                                      : FileProblem::Missing;
+        if (!folderExists(fileName))
+            return FileProblem::MissingFolder;
+        // Writing creates a missing file: with its folder there, the cause is
+        // the file system's own (a folder such as /proc takes no new file).
+        return action == FileAction::Read ? FileProblem::Missing : FileProblem::Other;
     case ENOTDIR: // a file stands where a folder of the path should be
         return FileProblem::MissingFolder;
     case EACCES:

@@ -95,4 +95,14 @@ bool fileExists(const QString& name) {
 #endif
 }
 
+bool pathExists(const QString& name) {
+#ifdef Q_OS_UNIX
+    struct stat info {};
+    return ::stat(fileNameBytes(name).constData(), &info) == 0 ||
+           (errno != ENOENT && errno != ENOTDIR);
+#else
+    return QFileInfo::exists(name);
+#endif
+}
+
 } // namespace malvor

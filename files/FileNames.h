@@ -23,5 +23,8 @@ bool removeFile(const QString& name);
 
 // True when something that is not a folder is there under that name.
 bool fileExists(const QString& name);
+// True unless the name, or a folder on its way, is missing: a folder counts,
+// and so does a name that cannot be looked at for want of permission.
+bool pathExists(const QString& name);
 
 } // namespace malvor

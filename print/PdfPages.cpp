@@ -7,8 +7,8 @@ QPageLayout TPdfPages::A4Page() {
 }
 
 TPdfPages::TPdfPages(const QString& fileName, const QPageLayout& layout, int resolution)
-    : file_(fileName), buffer_(&document_), writer_(&buffer_) {
-    file_.begin();
+    : fileName_(fileName), buffer_(&document_), writer_(&buffer_) {
+    checkSaveCanBegin(fileName_);
     buffer_.open(QIODevice::WriteOnly);
     writer_.setResolution(resolution);
     writer_.setPageLayout(layout);
@@ -17,8 +17,7 @@ TPdfPages::TPdfPages(const QString& fileName, const QPageLayout& layout, int res
 }
 
 void TPdfPages::Finish() {
-    file_.write(document_);
-    file_.commit();
+    saveFileAtomically(fileName_, document_);
 }
 
 } // namespace malvor

@@ -11,8 +11,9 @@ namespace malvor {
 
 // A PDF file written whole or not at all: the document is made in memory and
 // saved atomically once it is complete; until then an earlier file of that
-// name stays as it was. The save begins first, so that a folder that cannot
-// take the file is known before any page is drawn.
+// name stays as it was, and no file of ours is there. Whether the file can be
+// saved is checked first, so that a folder that cannot take it, or a file the
+// user may not write, is known before any page is drawn.
 class TPdfPages final : public PageSurface {
 public:
     // The page worksheets are made on when no printer says otherwise.
@@ -30,10 +31,10 @@ public:
     QPaintDevice& Device() override { return writer_; }
     bool NewPage() override { return writer_.newPage(); }
     void Finish() override;
-    QString Name() const override { return file_.fileName(); }
+    QString Name() const override { return fileName_; }
 
 private:
-    AtomicSaveFile file_;
+    QString fileName_;
     QByteArray document_;
     QBuffer buffer_;
     QPdfWriter writer_;

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -49,6 +50,12 @@ int runWholeTool(char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Output past a file size limit is an error the command reports, as the
+    // whole tool does, not a silent death.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGXFSZ, &ignore, nullptr);
     const auto engineCommands = malvor::cli::engineCommands();
     for (const auto& command : engineCommands)
         if (argc > 1 && command.name == argv[1])

@@ -22,7 +22,7 @@ void printUsage(std::ostream& out, std::span<const CliCommand> commands) {
     out << "\n";
     for (const auto& command : commands)
         out << command.help << "\n";
-    out << "Exit status: 0 on success, 1 when some puzzle or some output failed, 2 for bad\n"
+    out << "Exit status: 0 on success, 1 when some puzzle or some file failed, 2 for bad\n"
            "arguments.\n";
 }
 

@@ -94,17 +94,22 @@ int runExport(std::span<const std::string> args, std::istream&, std::ostream& ou
         return ExitUsage;
     o.seedGenerator();
 
-    // A workbook that cannot be written stops the export before any puzzle
-    // file is: the folder must take a new file, and an existing target must be
-    // a regular file.
+    // A workbook or puzzle file that cannot be written stops the export
+    // before any work: each folder must take a new file, and an existing
+    // target must be a regular file the user may write.
     try {
-        checkSaveCanBegin(o.out);
+        checkSavesCanBegin(
+            QStringList{o.out} +
+            (o.sku ? ExportPuzzleFileNames(o.out, int(o.count), o.randomLevels ? -1 : int(o.level))
+                   : QStringList()));
     } catch (const FileError& e) {
         reportFileError(err, "export", e);
         return ExitFailed;
     }
 
-    // Made first, so a failure before the write leaves no file behind.
+    // Everything is made in memory first; the files are written together at
+    // the end, all or none.
+    std::vector<FileContent> files;
     TXLSWorkbook xls;
     TPuzzleWorkbookBuilder builder(xls);
     try {
@@ -118,25 +123,26 @@ int runExport(std::span<const std::string> args, std::istream&, std::ostream& ou
             }
             const TExportPuzzle puzzle = MakePuzzle(level);
             if (o.sku) {
-                savePuzzleFile(ExportPuzzleFileName(o.out, n, level), GivensOf(puzzle));
+                files.push_back(
+                    {ExportPuzzleFileName(o.out, n, level), encodePuzzle(GivensOf(puzzle))});
             }
             builder.AddPuzzle(n, puzzle);
         }
         builder.Finish(int(o.count));
-    } catch (const FileError& e) {
-        reportFileError(err, "export", e);
-        return ExitFailed;
     } catch (const std::exception& e) {
         reportError(err, "export", OneLine(e.what()));
         return ExitFailed;
     }
     try {
-        builder.Write(o.out);
-    } catch (const FileError& e) {
-        reportFileError(err, "export", e);
-        return ExitFailed;
+        files.push_back({o.out, xls.Document()});
     } catch (const std::exception& e) {
         reportFileError(err, "export", o.outBytes, OneLine(e.what()));
+        return ExitFailed;
+    }
+    try {
+        saveFilesAtomically(files);
+    } catch (const FileError& e) {
+        reportFileError(err, "export", e);
         return ExitFailed;
     }
     out << escapeForMessage(o.outBytes) << ": " << o.count
@@ -153,7 +159,9 @@ CliCommand exportCommand() {
             "  the sheets \"Malvor\", \"Puzzle\" and \"Solução\". --level as for generate\n"
             "  (default 2); --random gives each puzzle a level of its own. --sku also writes\n"
             "  each puzzle, unsolved, as a puzzle file beside the workbook (lote_001_M.sku for\n"
-            "  lote.xls). --seed S repeats a batch. An existing FILE is replaced.\n",
+            "  lote.xls). --seed S repeats a batch. An existing FILE is replaced, and so are\n"
+            "  existing puzzle files of the batch, all together once every one is complete;\n"
+            "  a file you may not write is refused before any puzzle is made.\n",
             runExport};
 }
 

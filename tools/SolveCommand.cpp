@@ -49,7 +49,7 @@ int runSolve(std::span<const std::string> args, std::istream& in, std::ostream& 
         file.emplace(::open(args[0].c_str(), O_RDONLY | O_CLOEXEC));
         if (file->get() < 0) {
             reportFileError(err, "solve", name, std::strerror(errno));
-            return ExitUsage;
+            return ExitFailed;
         }
         fileBuffer.emplace(file->get());
         input = &*fileBuffer;

@@ -83,6 +83,19 @@ QString ExportPuzzleFileName(const QString& workbookFile, int n, int level) {
     return book.left(book.lastIndexOf(u'/') + 1) + name;
 }
 
+QStringList ExportPuzzleFileNames(const QString& workbookFile, int count, int level) {
+    QStringList names;
+    for (int n = 1; n <= count; ++n) {
+        if (level >= 0) {
+            names << ExportPuzzleFileName(workbookFile, n, level);
+            continue;
+        }
+        for (int any = 0; any < 4; ++any)
+            names << ExportPuzzleFileName(workbookFile, n, any);
+    }
+    return names;
+}
+
 void TPuzzleWorkbookBuilder::ConfigureWorkbook(TXLSWorkbook& xls) {
     xls.SetVersion(xvExcel97);
     TWorkbookData& wb = xls.Workbook();

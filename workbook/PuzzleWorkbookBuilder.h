@@ -4,6 +4,7 @@
 #include "workbook/XLSWorkbook.h"
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -41,6 +42,10 @@ QString ExportCaption(int n, int level);
 QString ExportBaseName(const QString& workbookFile);
 // The puzzle file of puzzle n, in the workbook's folder: lote_007_M.sku.
 QString ExportPuzzleFileName(const QString& workbookFile, int n, int level);
+// Every puzzle file a batch of count puzzles may write, in the order of their
+// numbers: each at the level, or at any of the four when the levels are
+// random (level < 0) and known only as each puzzle is made.
+QStringList ExportPuzzleFileNames(const QString& workbookFile, int count, int level);
 
 // Fills the workbook component the way the export does: the puzzles on the
 // sheet "Puzzle", their solutions on "Solução", the title sheet "Malvor".

@@ -20,17 +20,16 @@ void TXLSStream::CreateForWrite(const QString& filename, TExcelVersion version) 
     version_ = version;
     if (filename.isEmpty())
         throw std::runtime_error("Filename is missing");
-    // The new content goes into a temporary file beside the target; opening
-    // it now reports an unwritable folder before any work is done.
-    auto file = std::make_unique<AtomicSaveFile>(filename);
-    file->begin();
-    file_ = std::move(file);
+    // An unwritable folder or target is reported before any work is done;
+    // the file itself is written only once the document is complete.
+    checkSaveCanBegin(filename);
+    filename_ = filename;
     open_ = true;
 }
 
-void TXLSStream::CreateInMemory() {
+void TXLSStream::CreateInMemory(TExcelVersion version) {
     CloseStream();
-    version_ = xvExcel97;
+    version_ = version;
     open_ = true;
 }
 
@@ -38,29 +37,24 @@ QString TXLSStream::streamName() const {
     return version_ == xvExcel97 ? QStringLiteral("Workbook") : QStringLiteral("Book");
 }
 
+QByteArray TXLSStream::Document() const {
+    requireOpen();
+    // The oldest versions are a plain record file without a container.
+    if (version_ < xvExcel50)
+        return stream_;
+    return TCompoundFile::build(streamName(), stream_);
+}
+
 void TXLSStream::Commit() {
     requireOpen();
-    if (!file_)
+    if (filename_.isEmpty())
         return;
-    try {
-        if (version_ < xvExcel50) {
-            // The oldest versions are a plain record file without a container.
-            file_->write(stream_);
-        } else {
-            TCompoundFile::write(*file_, streamName(), stream_);
-        }
-    } catch (const std::runtime_error&) {
-        // A failed write of the file says why; the document's own errors pass.
-        if (file_->failure())
-            throw *file_->failure();
-        throw;
-    }
-    file_->commit();
-    file_.reset();
+    saveFileAtomically(filename_, Document());
+    filename_.clear();
 }
 
 void TXLSStream::CloseStream() {
-    file_.reset(); // an uncommitted save removes its temporary file
+    filename_.clear();
     stream_.clear();
     stream_.squeeze();
     position_ = 0;

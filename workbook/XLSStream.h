@@ -3,11 +3,8 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
-#include <memory>
 
 namespace malvor {
-
-class AtomicSaveFile;
 
 enum TExcelVersion {
     xvNone,
@@ -31,7 +28,8 @@ inline constexpr int MaxRecordDataFor(TExcelVersion version) {
 // The stream is assembled in memory, so lengths and offsets written earlier
 // can be patched. Commit() builds the compound document and puts it in place
 // of the target file in one step (AtomicSaveFile); until then the target is
-// untouched, and CloseStream() without Commit() leaves nothing behind.
+// untouched and no file of ours is there, and CloseStream() without Commit()
+// leaves nothing behind.
 class TXLSStream {
 public:
     TXLSStream();
@@ -39,12 +37,15 @@ public:
     TXLSStream(const TXLSStream&) = delete;
     TXLSStream& operator=(const TXLSStream&) = delete;
 
-    // Opens the target for writing (its folder must accept the new file, and
-    // an existing target must be a regular file); throws "Filename is
-    // missing" for an empty name, or a FileError.
+    // Opens the stream for the target (its folder must accept the new file,
+    // and an existing target must be a regular file the user may write);
+    // throws "Filename is missing" for an empty name, or a FileError.
     void CreateForWrite(const QString& filename, TExcelVersion version);
-    // An open stream without a file, for building a workbook stream in memory.
-    void CreateInMemory();
+    // An open stream without a file, for building a workbook in memory.
+    void CreateInMemory(TExcelVersion version = xvExcel97);
+    // The whole file as written so far: the compound document holding the
+    // stream, or the bare stream for the oldest versions.
+    QByteArray Document() const;
     // Writes the finished document and replaces the target with it; throws
     // a FileError when it cannot, and the target stays as it was.
     void Commit();
@@ -85,7 +86,7 @@ private:
     qint64 position_ = 0;
     bool open_ = false;
     TExcelVersion version_ = xvExcel97;
-    std::unique_ptr<AtomicSaveFile> file_;
+    QString filename_; // the target, when there is one
     qint64 continuedHeaderPosition_ = -1;
     int continuedCount_ = 0;
     int continuedLimit_ = -1;

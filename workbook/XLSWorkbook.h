@@ -118,6 +118,8 @@ public:
     void CopyOptionsToSheets();
     // Writes the whole model to Filename as an Excel 97 workbook.
     void Write();
+    // The bytes Write would put in the file, written nowhere.
+    QByteArray Document();
 
 private:
     // Declared first: everything below refers to the storage or the lists.

@@ -46,9 +46,23 @@ void TXLSWorkbook::Write() {
     writer.WriteBiff8();
 }
 
+QByteArray TXLSWorkbook::Document() {
+    CopyOptionsToSheets();
+    TXLSWriter writer(*this);
+    return writer.Document();
+}
+
 TXLSWriter::TXLSWriter(TXLSWorkbook& workbook) : FWorkbook(workbook) {}
 
 void TXLSWriter::WriteBiff8() {
+    writeWorkbook(true);
+}
+
+QByteArray TXLSWriter::Document() {
+    return writeWorkbook(false);
+}
+
+QByteArray TXLSWriter::writeWorkbook(bool toFile) {
     if (FWorkbook.Version() < xvExcel50)
         throw std::runtime_error("Only Excel 5 and Excel 97 workbooks can be written");
     TSheets& sheets = FWorkbook.Sheets();
@@ -60,9 +74,13 @@ void TXLSWriter::WriteBiff8() {
     }
 
     TRecordStorageGlobals& globals = FWorkbook.Storage();
+    QByteArray document;
     try {
         const bool firstWrite = globals.isEmpty();
-        FStream.CreateForWrite(FWorkbook.Filename(), FWorkbook.Version());
+        if (toFile)
+            FStream.CreateForWrite(FWorkbook.Filename(), FWorkbook.Version());
+        else
+            FStream.CreateInMemory(FWorkbook.Version());
         if (firstWrite)
             globals.UseDefaults();
 
@@ -75,7 +93,10 @@ void TXLSWriter::WriteBiff8() {
         }
         for (int k = 0; k < sheets.Count(); ++k)
             writeSheet(*sheets.Items(k), k);
-        FStream.Commit();
+        if (toFile)
+            FStream.Commit();
+        else
+            document = FStream.Document();
     } catch (...) {
         FStream.CloseStream();
         FBoundsheets.clear();
@@ -83,6 +104,7 @@ void TXLSWriter::WriteBiff8() {
     }
     FStream.CloseStream();
     FBoundsheets.clear();
+    return document;
 }
 
 void TXLSWriter::writeGlobalsRecord(int position) {

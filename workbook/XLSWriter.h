@@ -31,9 +31,12 @@ public:
     TXLSWriter(const TXLSWriter&) = delete;
     TXLSWriter& operator=(const TXLSWriter&) = delete;
 
+    // To the workbook's file, or into memory as that file's bytes.
     void WriteBiff8();
+    QByteArray Document();
 
 private:
+    QByteArray writeWorkbook(bool toFile);
     void writeGlobalsRecord(int position);
     void writeFonts();
     void writeFormats();

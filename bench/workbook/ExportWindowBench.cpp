@@ -162,15 +162,18 @@ void BM_CommandLineExport(benchmark::State& state) {
     const int count = int(state.range(0));
     Session& s = session();
     const QString book = s.folder.filePath(QStringLiteral("cli.xls"));
-    const QStringList arguments = {"export",
-                                   "--out",
-                                   book,
-                                   "--count",
-                                   QString::number(count),
-                                   "--level",
-                                   "2",
-                                   "--seed",
-                                   QString::number(Seed)};
+    QStringList arguments = {"export",
+                             "--out",
+                             book,
+                             "--count",
+                             QString::number(count),
+                             "--level",
+                             "2",
+                             "--seed",
+                             QString::number(Seed)};
+    // With a puzzle file per puzzle: every file synced before any takes its place.
+    if (state.range(1))
+        arguments << QStringLiteral("--sku");
     const double before = childCpuMs();
     for (auto _ : state) {
         QProcess cli;
@@ -186,9 +189,10 @@ void BM_CommandLineExport(benchmark::State& state) {
         benchmark::Counter(childCpuMs() - before, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_CommandLineExport)
-    ->ArgName("count")
-    ->Arg(10)
-    ->Arg(100)
+    ->ArgNames({"count", "sku"})
+    ->Args({10, 0})
+    ->Args({100, 0})
+    ->Args({100, 1})
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -1,6 +1,7 @@
 #include "files/windows/BoardFile.h"
 
 #include "files/AtomicSaveFile.h"
+#include "files/EndingSignals.h"
 #include "files/FileNames.h"
 #include "ui/BoardModel.h"
 #include "ui/DialogSeam.h"
@@ -69,19 +70,27 @@ bool ReadPuzzleFile(TForm1& form, const QString& fileName) {
 QString parkBoard(TForm1& form) {
     // The unique name is taken by an empty file first, so no one else's file
     // or link of that name is ever written through; then it is saved as any
-    // puzzle file is.
-    const QString name =
-        createUniqueFile(QDir::tempPath() + QStringLiteral("/MvSudoku-XXXXXX.tmp"));
+    // puzzle file is. While the job runs it is one of the program's temporary
+    // files: a signal that ends the program removes it.
+    QString name;
+    {
+        const EndingSignalsHeld held;
+        name = createUniqueFile(QDir::tempPath() + QStringLiteral("/MvSudoku-XXXXXX.tmp"));
+        rememberTemporary(fileNameBytes(name));
+    }
     try {
         savePuzzleFile(name, boardCells(form.board()));
     } catch (...) {
         removeFile(name);
+        forgetTemporary(fileNameBytes(name));
         throw;
     }
     return name;
 }
 
 void restoreParkedBoard(TForm1& form, const QString& parkedFile) {
+    // Kept when it cannot be read: the error names it to the player.
+    forgetTemporary(fileNameBytes(parkedFile));
     ReadPuzzleFile(form, parkedFile);
     removeFile(parkedFile);
 }

@@ -1,5 +1,6 @@
 #include "files/windows/FileCommands.h"
 
+#include "files/AtomicSaveFile.h"
 #include "files/FileNames.h"
 #include "files/PuzzleFile.h"
 #include "files/windows/BoardFile.h"
@@ -56,6 +57,8 @@ void FileCommands::SavePuzzleAs() {
         return;
     const QString name = WithDefaultSuffix(chosen, DefaultSuffix);
     saveDialogName_ = name;
+    // A file that cannot be replaced is said so before any question.
+    checkSaveCanBegin(name);
     if (QFileInfo::exists(name) && !askYesNo(&form_, OverwriteQuestion))
         return;
     WritePuzzleFile(form_, name);
@@ -67,6 +70,7 @@ void FileCommands::SavePuzzle() {
         SavePuzzleAs();
         return;
     }
+    checkSaveCanBegin(form_.CurrentFile);
     if (holdsSomethingElse(form_.CurrentFile) && !askYesNo(&form_, OverwriteQuestion))
         return;
     WritePuzzleFile(form_, form_.CurrentFile);
@@ -108,7 +112,8 @@ void FileCommands::AcceptFiles(const QStringList& paths) {
 void openFromCommandLine(TForm1& form, const QStringList& arguments) {
     if (arguments.size() != 1)
         return;
-    if (!fileExists(arguments.constFirst())) {
+    // A folder or an unreadable file is there all the same: reading it says why.
+    if (!pathExists(arguments.constFirst())) {
         showMessage(
             &form, QString::fromUtf8("Não encontro o ficheiro \"%1\"").arg(arguments.constFirst()));
         return;

@@ -1,21 +1,30 @@
 #include "files/AtomicSaveFile.h"
 
+#include "files/EndingSignals.h"
 #include "files/FileError.h"
 #include "files/FileNames.h"
 #include "files/RegularFile.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/SystemFaults.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <csignal>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <optional>
 #include <set>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace malvor;
@@ -276,6 +285,241 @@ TEST_F(AtomicSave, ALinkToARegularFileHasThatFileReplaced) {
     EXPECT_EQ(namesIn(path(QStringLiteral("real"))), std::set<QByteArray>{"a.sku"});
 }
 
+// A batch's files written together: a workbook and three puzzle files, the
+// first, second and fourth over earlier files, the third new.
+class SaveGroup : public AtomicSave {
+protected:
+    const QStringList names{"book.xls", "book_001_M.sku", "book_002_M.sku", "book_003_M.sku"};
+
+    std::map<QByteArray, QByteArray> earlier() const {
+        return {{"book.xls", patterned(70000, 'a')},
+                {"book_001_M.sku", "one"},
+                {"book_003_M.sku", "three"}};
+    }
+    std::map<QByteArray, QByteArray> fresh() const {
+        std::map<QByteArray, QByteArray> files;
+        for (int i = 0; i < names.size(); ++i)
+            files[names[i].toUtf8()] = patterned(i == 0 ? 90000 : 300 + i, char('n' + i));
+        return files;
+    }
+    std::vector<FileContent> group() const {
+        std::vector<FileContent> files;
+        for (const auto& [name, content] : fresh())
+            files.push_back({path(QString::fromUtf8(name)), content});
+        return files;
+    }
+    void putEarlierFiles() {
+        for (const QByteArray& name : namesIn(dir.path()))
+            QFile::remove(path(QString::fromUtf8(name)));
+        for (const auto& [name, content] : earlier())
+            put(path(QString::fromUtf8(name)), content);
+    }
+    // Every name in the folder with its content.
+    std::map<QByteArray, QByteArray> files() const {
+        std::map<QByteArray, QByteArray> found;
+        for (const QByteArray& name : namesIn(dir.path()))
+            found[name] = contentOf(path(QString::fromUtf8(name)));
+        return found;
+    }
+};
+
+// A failure at any step of any file, the renames halfway through included,
+// leaves every file as it was and nothing else; without one, all are new.
+TEST_F(SaveGroup, IsWrittenWholeOrNotAtAll) {
+    putEarlierFiles();
+    saveFilesAtomically(group());
+    EXPECT_EQ(files(), fresh());
+
+    for (const Step failing :
+         {Step::Create, Step::Write, Step::Sync, Step::Close, Step::Keep, Step::Rename}) {
+        for (int at = 0; at < 4; ++at) {
+            SCOPED_TRACE(testing::Message() << "step " << int(failing) << ", call " << at);
+            putEarlierFiles();
+            int calls = 0;
+            bool failed = false;
+            AtomicSaveFile::setFaultHook([&](Step step) {
+                if (step != failing || calls++ != at)
+                    return 0;
+                failed = true;
+                return EIO;
+            });
+            bool threw = false;
+            try {
+                saveFilesAtomically(group());
+            } catch (const FileError& error) {
+                threw = true;
+                EXPECT_EQ(error.systemText(), FileError::systemText(EIO));
+            }
+            AtomicSaveFile::setFaultHook({});
+            EXPECT_EQ(threw, failed);
+            EXPECT_EQ(files(), failed ? earlier() : fresh());
+        }
+    }
+}
+
+// A file system that keeps no second names (FAT) still takes the group.
+TEST_F(SaveGroup, IsWrittenWhereFilesCannotHaveASecondName) {
+    for (const int error : {EPERM, EOPNOTSUPP, EMLINK}) {
+        putEarlierFiles();
+        AtomicSaveFile::setFaultHook([&](Step step) { return step == Step::Keep ? error : 0; });
+        saveFilesAtomically(group());
+        AtomicSaveFile::setFaultHook({});
+        EXPECT_EQ(files(), fresh()) << error;
+    }
+}
+
+// A name too long for a second name beside it gets a short one in its
+// folder, so that it is still put back when a later rename fails.
+TEST_F(SaveGroup, ALongNameIsWrittenAndPutBackToo) {
+    const QString longName = path(QString(251, u'x') + QStringLiteral(".sku")); // 255 bytes
+    const std::vector<FileContent> group{{longName, "new"}, {path(QStringLiteral("b.sku")), "new"}};
+    put(longName, "earlier");
+    saveFilesAtomically(group);
+    EXPECT_EQ(contentOf(longName), "new");
+
+    put(longName, "earlier");
+    QFile::remove(path(QStringLiteral("b.sku")));
+    int renames = 0;
+    AtomicSaveFile::setFaultHook(
+        [&](Step step) { return step == Step::Rename && ++renames == 2 ? EIO : 0; });
+    const auto error = errorOf([&] { saveFilesAtomically(group); });
+    AtomicSaveFile::setFaultHook({});
+    ASSERT_TRUE(error);
+    EXPECT_EQ(contentOf(longName), "earlier");
+    EXPECT_EQ(namesIn(dir.path()),
+              std::set<QByteArray>{fileNameBytes(longName).mid(dir.path().size() + 1)});
+}
+
+TEST_F(SaveGroup, OneTargetThatCannotBeReplacedStopsAllBeforeAnythingIsWritten) {
+    putEarlierFiles();
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("book_002_M.sku")));
+    auto before = files();
+    int created = 0;
+    AtomicSaveFile::setFaultHook([&](Step step) {
+        created += step == Step::Create;
+        return 0;
+    });
+    const auto error = errorOf([&] { saveFilesAtomically(group()); });
+    AtomicSaveFile::setFaultHook({});
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->problem(), FileProblem::IsFolder);
+    EXPECT_EQ(error->fileName(), path(QStringLiteral("book_002_M.sku")));
+    EXPECT_EQ(created, 0);
+    EXPECT_EQ(files(), before);
+
+    const auto checked = errorOf([&] {
+        checkSavesCanBegin(
+            {path(QStringLiteral("book.xls")), path(QStringLiteral("book_002_M.sku"))});
+    });
+    ASSERT_TRUE(checked);
+    EXPECT_EQ(checked->fileName(), path(QStringLiteral("book_002_M.sku")));
+    EXPECT_EQ(files(), before);
+}
+
+#ifdef Q_OS_UNIX
+
+// The body run in a process of its own; how that process ended.
+template <typename Body> test::ChildEnd inChild(const Body& body) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        body();
+        ::_exit(0);
+    }
+    return test::waitForChild(child);
+}
+
+// A real signal, sent to a real process with the program's handlers while
+// its group is written or put in place: the process ends by that signal, and
+// its files are all as they were or all new, with nothing else beside them.
+TEST_F(SaveGroup, AnEndingSignalLeavesEveryFileAsItWasOrEveryFileNew) {
+    const struct {
+        int signal;
+        Step step;
+        int at;
+        bool replaced;
+    } cases[] = {
+        {SIGTERM, Step::Create, 2, false}, {SIGINT, Step::Write, 1, false},
+        {SIGHUP, Step::Sync, 3, false},    {SIGTERM, Step::Close, 0, false},
+        {SIGTERM, Step::Keep, 1, true},    {SIGINT, Step::Rename, 2, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "signal " << c.signal << " at step " << int(c.step));
+        putEarlierFiles();
+        const test::ChildEnd ending = inChild([&] {
+            installEndingSignalHandlers();
+            int calls = 0;
+            AtomicSaveFile::setFaultHook([&](Step step) {
+                if (step == c.step && calls++ == c.at)
+                    ::kill(::getpid(), c.signal);
+                return 0;
+            });
+            try {
+                saveFilesAtomically(group());
+            } catch (const std::exception&) {
+                ::_exit(3);
+            }
+        });
+        EXPECT_EQ(ending.signal, c.signal);
+        EXPECT_EQ(files(), c.replaced ? fresh() : earlier());
+    }
+}
+
+// Past the file size limit a write fails and says so, where the signal that
+// comes with it would otherwise end the program with its temporaries left.
+TEST_F(SaveGroup, AFileSizeLimitIsAnErrorThatLeavesEverythingAsItWas) {
+    putEarlierFiles();
+    const test::ChildEnd ending = inChild([&] {
+        installEndingSignalHandlers();
+        const rlimit small{20000, RLIM_INFINITY};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        try {
+            saveFilesAtomically(group());
+        } catch (const FileError& error) {
+            ::_exit(error.systemText() == FileError::systemText(EFBIG) ? 7 : 8);
+        }
+    });
+    EXPECT_EQ(ending.signal, 0);
+    EXPECT_EQ(ending.status, 7);
+    EXPECT_EQ(files(), earlier());
+}
+
+TEST(EndingSignals, RemoveTheRememberedFilesThenEndTheProgramAsTheSignalWould) {
+    QTemporaryDir dir;
+    const QByteArray kept = QFile::encodeName(dir.filePath(QStringLiteral("kept")));
+    const QByteArray dropped = QFile::encodeName(dir.filePath(QStringLiteral("dropped")));
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        const test::ChildEnd ending = inChild([&] {
+            installEndingSignalHandlers();
+            for (const QByteArray& name : {kept, dropped}) {
+                ::close(::open(name.constData(), O_WRONLY | O_CREAT, 0644));
+                rememberTemporary(name);
+            }
+            forgetTemporary(kept);
+            ::raise(signal);
+        });
+        EXPECT_EQ(ending.signal, signal);
+        EXPECT_EQ(namesIn(dir.path()), std::set<QByteArray>{"kept"});
+        QFile::remove(QString::fromUtf8(kept));
+    }
+
+    // Held back, a signal waits for the files to be put in place, then ends the program.
+    const test::ChildEnd held = inChild([&] {
+        installEndingSignalHandlers();
+        {
+            const EndingSignalsHeld outer;
+            const EndingSignalsHeld inner;
+            ::raise(SIGTERM);
+            ::close(::open(kept.constData(), O_WRONLY | O_CREAT, 0644));
+        }
+        ::_exit(0);
+    });
+    EXPECT_EQ(held.signal, SIGTERM);
+    EXPECT_EQ(namesIn(dir.path()), std::set<QByteArray>{"kept"});
+}
+
+#endif
+
 // Names that are not UTF-8, and names too long for a temporary name beside
 // them, are written and written again to the very file named.
 TEST_F(AtomicSave, OddNamesReachTheVeryFileNamed) {
@@ -366,6 +610,68 @@ TEST_F(AtomicSave, ErrorsSayWhatWentWrong) {
 }
 
 #ifdef Q_OS_LINUX
+
+// The one who may not write a file may not replace it either; root may, as
+// with any program.
+TEST_F(AtomicSave, AFileTheUserMayNotWriteIsRefusedAndKept) {
+    const QString own = path(QStringLiteral("ro.xls"));
+    put(own, "read only");
+    ASSERT_EQ(::chmod(QFile::encodeName(own).constData(), 0444), 0);
+    QStringList protectedFiles{own};
+    if (::geteuid() == 0) {
+        const QString theirs = path(QStringLiteral("theirs.sku"));
+        put(theirs, "someone else's");
+        ASSERT_EQ(::chown(QFile::encodeName(theirs).constData(), 4242, 4242), 0);
+        protectedFiles << theirs;
+    }
+    const auto before = namesIn(dir.path());
+    {
+        test::WithoutPermissionOverride asUser;
+        if (!asUser.ok())
+            GTEST_SKIP() << asUser.why();
+        for (const QString& name : protectedFiles) {
+            SCOPED_TRACE(name.toStdString());
+            const QByteArray content = contentOf(name);
+            for (const auto& save : std::vector<std::function<void()>>{
+                     [&] { saveFileAtomically(name, "new"); },
+                     [&] {
+                         saveFilesAtomically(
+                             {{path(QStringLiteral("free.sku")), "new"}, {name, "new"}});
+                     },
+                     [&] {
+                         checkSavesCanBegin({path(QStringLiteral("free.sku")), name});
+                     }}) {
+                const auto error = errorOf(save);
+                ASSERT_TRUE(error);
+                EXPECT_EQ(error->problem(), FileProblem::NoPermission);
+                EXPECT_EQ(error->systemText(), QStringLiteral("Permission denied"));
+                EXPECT_EQ(error->fileName(), name);
+                EXPECT_EQ(contentOf(name), content);
+                EXPECT_EQ(namesIn(dir.path()), before);
+            }
+        }
+    }
+    if (::geteuid() == 0) {
+        saveFileAtomically(own, "root's");
+        EXPECT_EQ(contentOf(own), "root's");
+    }
+}
+
+// A folder that is there but takes no new file is not called missing.
+TEST(FileErrors, ComeFromTheSystemsOwnCause) {
+    if (!QFileInfo(QStringLiteral("/proc/self")).isDir())
+        GTEST_SKIP() << "no /proc";
+    const auto written = errorOf([] { saveFileAtomically(QStringLiteral("/proc/a.sku"), "x"); });
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->problem(), FileProblem::Other);
+    EXPECT_EQ(written->systemText(), FileError::systemText(ENOENT));
+    const auto read = errorOf([] { openRegularFile(QStringLiteral("/proc/no-such-file")); });
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->problem(), FileProblem::Missing);
+    EXPECT_EQ(
+        FileError::fromErrno(FileAction::Write, QStringLiteral("/nowhere/a.sku"), ENOENT).problem(),
+        FileProblem::MissingFolder);
+}
 
 // A real full disk: a 64 KiB tmpfs with 0, 4 and 8 KiB left.
 TEST_F(AtomicSave, AFullDiskKeepsTheOldFile) {

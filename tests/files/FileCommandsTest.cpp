@@ -19,6 +19,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -412,6 +413,39 @@ TEST_F(FileCommandsTest, AFolderWithoutRightsIsReportedAsSuch) {
                                             cannotOpen(folder + "/a.sku", "não tem permissão.")}));
     EXPECT_FALSE(QFile::exists(folder + "/new.sku"));
 }
+
+// A file the player may not write is not replaced by Save or Save As, even
+// in a folder the player may write; it is said so before any question.
+TEST_F(FileCommandsTest, AFileThePlayerMayNotWriteIsRefusedAndKept) {
+    const QString name = path("ro.sku");
+    writeBytes(name, encodePuzzle(PuzzleCells{}));
+    ASSERT_EQ(::chmod(QFile::encodeName(name).constData(), 0444), 0);
+    showPuzzle(samplePuzzle());
+    form().UpdateCaption(name);
+    {
+        test::WithoutPermissionOverride asUser;
+        if (!asUser.ok())
+            GTEST_SKIP() << asUser.why();
+        run(form().Save1);
+        seam.fileNames.push_back(name);
+        run(form().SaveAs1);
+    }
+    EXPECT_EQ(seam.messageTexts(), QStringList(2, cannotSave(name, "não tem permissão.")));
+    EXPECT_EQ(readAll(name), encodePuzzle(PuzzleCells{}));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"ro.sku"});
+    EXPECT_EQ(form().CurrentFile, name);
+}
+
+// The cause is the system's own: a folder that is there, yet takes no file.
+TEST_F(FileCommandsTest, AFolderThatTakesNoFileIsNotCalledMissing) {
+    if (!QFileInfo(QStringLiteral("/proc/self")).isDir())
+        GTEST_SKIP() << "no /proc";
+    seam.fileNames.push_back(QStringLiteral("/proc/a.sku"));
+    run(form().SaveAs1);
+    EXPECT_EQ(criticalTexts(),
+              QStringList{QString::fromUtf8("Não consigo gravar o ficheiro \"/proc/a.sku\": ") +
+                          FileError::systemText(ENOENT)});
+}
 #endif
 
 #ifdef Q_OS_UNIX
@@ -670,6 +704,15 @@ TEST_F(FileCommandsTest, ANameThatIsNotUtf8OnTheCommandLineOpensThatFile) {
     EXPECT_TRUE(seam.messages.empty());
     expectBoardShows(samplePuzzle());
     EXPECT_EQ(form().CurrentFile, name);
+}
+
+// A folder is there all the same: it is named for what it is.
+TEST_F(FileCommandsTest, AFolderOnTheCommandLineIsSaidToBeAFolder) {
+    start({dir.path()});
+    EXPECT_EQ(seam.messageTexts(),
+              QStringList{cannotOpen(dir.path(), "é uma pasta, não um ficheiro.")});
+    EXPECT_EQ(form().CurrentFile, QString());
+    expectBoardShows(PuzzleCells{});
 }
 
 TEST_F(FileCommandsTest, TwoArgumentsOnTheCommandLineDoNothing) {

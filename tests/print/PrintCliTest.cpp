@@ -2,6 +2,7 @@
 // with poppler's tools.
 #include "help/NoticeTexts.h"
 #include "tests/print/PdfCheck.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/SystemFaults.h"
 
 #include <QDir>
@@ -9,8 +10,12 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <chrono>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <random>
 #include <sys/stat.h>
+#include <thread>
 
 namespace malvor {
 namespace {
@@ -263,6 +268,78 @@ TEST_F(PrintCli, AnOutputThatCannotBeWrittenLeavesNoFileAndExitsOne) {
         }
     }
 }
+
+#ifdef Q_OS_UNIX
+// The PDF exists only once its pages are made: a process killed outright
+// while it makes them, with no chance to tidy up, leaves nothing. A real
+// signal at a moment picked at random leaves the earlier file as it was, or
+// the whole new one, and nothing beside it.
+TEST_F(PrintCli, ASignalDuringA99PagePrintLeavesTheEarlierFileOrTheWholeNewOne) {
+    const QByteArray earlier("an earlier worksheet");
+    const QString out = path("w.pdf");
+    const auto putEarlier = [&] {
+        QFile file(out);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(earlier);
+    };
+    const auto readOut = [&] {
+        QFile file(out);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    };
+    const std::vector<std::string> args{"print",   "--out", out.toStdString(),
+                                        "--pages", "99",    "--random"};
+    putEarlier();
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_EQ(test::waitForChild(test::startProgram(MALVOR_CLI, args)).status, 0);
+    const auto whole = std::chrono::steady_clock::now() - started;
+    ASSERT_EQ(test::pdfInfo(out, QStringLiteral("Pages")), QStringLiteral("99"));
+
+    std::random_device device;
+    const unsigned seed = device();
+    std::mt19937 pick(seed);
+    const struct {
+        int signal;
+        double from, to; // the share of a whole run within which it comes
+    } cases[] = {
+        {SIGKILL, 0.05, 0.4}, {SIGKILL, 0.05, 0.4}, {SIGTERM, 0.0, 1.2}, {SIGTERM, 0.5, 1.2},
+        {SIGTERM, 0.8, 1.2},  {SIGINT, 0.0, 1.2},   {SIGHUP, 0.0, 1.2},
+    };
+    for (const auto& c : cases) {
+        const double at = std::uniform_real_distribution<double>(c.from, c.to)(pick);
+        SCOPED_TRACE(testing::Message()
+                     << "signal " << c.signal << " at " << at << " of a run, seed " << seed);
+        putEarlier();
+        const pid_t child = test::startProgram(MALVOR_CLI, args);
+        std::this_thread::sleep_for(
+            std::chrono::duration_cast<std::chrono::microseconds>(whole * at));
+        ::kill(child, c.signal);
+        const test::ChildEnd end = test::waitForChild(child);
+        EXPECT_TRUE(end.signal == c.signal || (end.signal == 0 && end.status == 0));
+        EXPECT_EQ(entries(dir.path()), QStringList{"w.pdf"})
+            << entries(dir.path()).join(u' ').toStdString();
+        const QByteArray after = readOut();
+        if (after != earlier) {
+            EXPECT_EQ(test::pdfInfo(out, QStringLiteral("Pages")), QStringLiteral("99"));
+        }
+    }
+}
+
+TEST_F(PrintCli, AFileSizeLimitIsAnErrorThatLeavesNothing) {
+    const QString out = path("w.pdf");
+    QProcess shell;
+    shell.setWorkingDirectory(dir.path());
+    shell.start(QStringLiteral("/bin/sh"),
+                {QStringLiteral("-c"), QStringLiteral("ulimit -f 100; exec '" MALVOR_CLI
+                                                      "' print --pages 99 --out w.pdf")});
+    ASSERT_TRUE(shell.waitForFinished(120000));
+    EXPECT_EQ(shell.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(shell.exitCode(), 1);
+    EXPECT_EQ(QString::fromLocal8Bit(shell.readAllStandardError()),
+              QStringLiteral("malvor-sudoku-cli print: w.pdf: File too large\n"));
+    EXPECT_TRUE(entries(dir.path()).isEmpty());
+    EXPECT_FALSE(QFile::exists(out));
+}
+#endif
 
 TEST_F(PrintCli, HelpDescribesPrint) {
     const Outcome all = run({"--help"});

@@ -1,19 +1,25 @@
 // Runs the installed-form tool as a player or a script would.
 #include "../engine/EngineTestSupport.h"
 #include "engine/Random.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/SystemFaults.h"
 
 #include <QFile>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <random>
 #include <set>
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace malvor {
 namespace {
@@ -104,6 +110,22 @@ std::string errorLine(const std::string& command, const std::string& text) {
     return "malvor-sudoku-cli " + command + ": " + text + "\n";
 }
 
+// Every name in a folder with its content ("<folder>" for a folder).
+std::map<std::string, std::string> filesIn(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const std::string& name : namesIn(folder)) {
+        const auto path = folder / name;
+        files[name] = std::filesystem::is_directory(path) ? "<folder>" : contentOf(path.string());
+    }
+    return files;
+}
+
+void putFiles(const std::filesystem::path& folder,
+              const std::map<std::string, std::string>& files) {
+    for (const auto& [name, content] : files)
+        std::ofstream(folder / name, std::ios::binary | std::ios::trunc) << content;
+}
+
 // Under one seed the tool makes exactly what the generator makes with the
 // removal attempts of the level, one puzzle after another.
 TEST_F(Cli, GenerateMakesThePuzzlesOfTheChosenLevel) {
@@ -179,8 +201,19 @@ TEST_F(Cli, SolveReportsEachBadLineAndGoesOn) {
 }
 
 TEST_F(Cli, ExitStatusSaysWhatHappened) {
-    EXPECT_EQ(run("solve", test::ArtoInkala + "\n").status, 0);
-    EXPECT_EQ(run("solve", "").status, 0);
+    std::string clash = test::SolvedGrid;
+    clash[0] = '9';
+    std::string stuck = test::ArtoInkala; // no digit twice, and no solution
+    stuck[1] = '2';
+    const struct {
+        std::string input;
+        int status;
+    } inputs[] = {
+        {test::ArtoInkala + "\n", 0},     {"", 0}, {stuck + "\n", 1}, {clash + "\n", 1},
+        {std::string(80, '.') + "\n", 1},
+    };
+    for (const auto& i : inputs)
+        EXPECT_EQ(run("solve", i.input).status, i.status) << i.input;
     struct Case {
         const char* args;
         int status;
@@ -196,7 +229,7 @@ TEST_F(Cli, ExitStatusSaysWhatHappened) {
         {"generate --colour blue", 2},
         {"solve a b", 2},
         {"solve --fast", 2},
-        {"solve /nonexistent/puzzles.txt", 2},
+        {"solve /nonexistent/puzzles.txt", 1}, // a file that fails, not a bad argument
     };
     for (const Case& c : cases)
         EXPECT_EQ(run(c.args).status, c.status) << c.args;
@@ -295,9 +328,9 @@ TEST_F(Cli, OutputThatCannotBeWrittenIsAnError) {
         std::size_t room; // bytes that still reach the output
     } ways[] = {
         {"closed", "", " >&-", EBADF, 0},
-        // Past the file size limit (512-byte blocks) a write fails; the signal
-        // it would raise is ignored.
-        {"size limit", "trap '' XFSZ; ulimit -f 1; ", " > " + quoted(out), EFBIG, 512},
+        // Past the file size limit (512-byte blocks) a write fails; the tool
+        // ignores the signal that would end it.
+        {"size limit", "ulimit -f 1; ", " > " + quoted(out), EFBIG, 512},
     };
     for (const auto& c : commands) {
         const std::size_t size = run(c.args).out.size();
@@ -386,6 +419,182 @@ TEST_F(Cli, AnExportOnAFullDiskKeepsTheOldFiles) {
     }
 }
 #endif
+
+// A batch with its puzzle files on a nearly full disk, over an earlier batch:
+// it is written whole, or not at all and every earlier file stays as it was,
+// with no puzzle file of the new batch and no temporary file beside them.
+TEST_F(Cli, AnExportWithPuzzleFilesOnAFullDiskIsAllOrNothing) {
+    test::SmallDisk disk(QString::fromStdString((dir / "disk").string()), 64 * 1024);
+    if (!disk.ok())
+        GTEST_SKIP() << disk.why();
+    const std::filesystem::path folder = disk.path(QString()).toStdString();
+    const std::string batch = " --count 5 --level 2 --sku --seed ";
+    std::filesystem::create_directory(dir / "room");
+    ASSERT_EQ(run("export --out " + quoted((dir / "room/lote.xls").string()) + batch + "9").status,
+              0);
+    const auto wanted = filesIn(dir / "room");
+    qint64 room = 0; // what the new batch takes on the disk, its files side by side
+    for (const auto& [name, content] : wanted)
+        room += qint64(content.size() + 4095) / 4096 * 4096;
+    ASSERT_EQ(
+        run("export --out " + quoted(disk.path("lote.xls").toStdString()) + batch + "5").status, 0);
+    auto earlier = filesIn(folder);
+    ASSERT_EQ(earlier.size(), 6u);
+
+    for (const qint64 free : {0, 4096, 8192, 20480}) {
+        SCOPED_TRACE(testing::Message() << free << " bytes free, " << room << " needed");
+        std::filesystem::remove_all(folder / "fill");
+        putFiles(folder, earlier);
+        ASSERT_TRUE(disk.leaveFree(free));
+        const Outcome result =
+            run("export --out " + quoted(disk.path("lote.xls").toStdString()) + batch + "9");
+        auto after = filesIn(folder);
+        after.erase("fill");
+        if (room <= free) {
+            EXPECT_EQ(result.status, 0) << result.err;
+            EXPECT_TRUE(after == wanted);
+            continue;
+        }
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_TRUE(
+            result.err.starts_with("malvor-sudoku-cli export: " + disk.path("lote").toStdString()))
+            << result.err;
+        EXPECT_TRUE(result.err.ends_with(": No space left on device\n")) << result.err;
+        EXPECT_TRUE(after == earlier) << "some file changed, or another is there";
+    }
+}
+
+// A real signal at a moment picked at random, again and again, while a batch
+// of 100 puzzles with their puzzle files runs over an earlier batch: the tool
+// ends by that signal, and every file is as it was or every file is the new
+// batch's, complete, with nothing beside them.
+TEST_F(Cli, ASignalDuringAnExportLeavesEveryFileAsItWasOrAllNew) {
+    const std::filesystem::path folder = dir / "batch";
+    std::filesystem::create_directory(folder);
+    std::filesystem::create_directory(dir / "room");
+    const std::vector<std::string> batch{"--count", "100", "--level", "1", "--sku", "--seed"};
+    const auto args = [&](const std::filesystem::path& where, const char* seed) {
+        std::vector<std::string> all{"export", "--out", (where / "lote.xls").string()};
+        all.insert(all.end(), batch.begin(), batch.end());
+        all.push_back(seed);
+        return all;
+    };
+    const auto finish = [](pid_t child) { return test::waitForChild(child).status; };
+    const auto startTool = [](const std::vector<std::string>& args) {
+        return test::startProgram(MALVOR_CLI, args);
+    };
+    ASSERT_EQ(finish(startTool(args(dir / "room", "9"))), 0);
+    const auto wanted = filesIn(dir / "room");
+    ASSERT_EQ(wanted.size(), 101u);
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_EQ(finish(startTool(args(folder, "5"))), 0);
+    const auto whole = std::chrono::steady_clock::now() - started;
+    const auto earlier = filesIn(folder);
+    ASSERT_EQ(earlier.size(), 101u);
+
+    std::random_device device;
+    const unsigned seed = device();
+    std::mt19937 pick(seed);
+    std::uniform_real_distribution<double> share(0.0, 1.2); // past the end now and then
+    const int endings[] = {SIGTERM, SIGTERM, SIGTERM, SIGTERM, SIGTERM, SIGINT, SIGHUP, SIGTERM};
+    int keptOld = 0, tookNew = 0;
+    for (const int signal : endings) {
+        const double at = share(pick);
+        SCOPED_TRACE(testing::Message()
+                     << "signal " << signal << " at " << at << " of a run, seed " << seed);
+        putFiles(folder, earlier);
+        const pid_t child = startTool(args(folder, "9"));
+        std::this_thread::sleep_for(
+            std::chrono::duration_cast<std::chrono::microseconds>(whole * at));
+        ::kill(child, signal);
+        const test::ChildEnd end = test::waitForChild(child);
+        const auto after = filesIn(folder);
+        if (end.signal == 0) {
+            EXPECT_EQ(end.status, 0); // done before the signal came
+        } else {
+            EXPECT_EQ(end.signal, signal);
+        }
+        EXPECT_TRUE(after == earlier || after == wanted) << "a mixed or unfinished batch";
+        (after == earlier ? keptOld : tookNew) += 1;
+    }
+    std::printf("[          ] %d runs kept the earlier batch, %d took the new one\n", keptOld,
+                tookNew);
+}
+
+// Beyond the file size limit a write fails: an error like any other, the
+// earlier workbook kept, and nothing left behind.
+TEST_F(Cli, AFileSizeLimitIsAnErrorNotADeath) {
+    const std::string book = (dir / "lote.xls").string();
+    write("lote.xls", "earlier");
+    for (const char* sku : {"", " --sku"}) {
+        SCOPED_TRACE(sku);
+        const Outcome result =
+            shell("ulimit -f 100; '" MALVOR_CLI "' export --count 100 --out " + quoted(book) + sku);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err, errorLine("export", book + ": File too large"));
+        EXPECT_EQ(contentOf(book), "earlier");
+        EXPECT_EQ(namesIn(dir), std::set<std::string>{"lote.xls"});
+    }
+}
+
+// A file the user may not write is refused, as cp refuses it, before any
+// work, even in a folder the user may write; it stays as it was and nothing
+// new is left. Root may write anything, so the tool runs as another user there.
+TEST_F(Cli, AFileTheUserMayNotWriteIsRefusedAndKept) {
+    const bool root = ::geteuid() == 0;
+    const std::string asUser =
+        root ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : std::string();
+    if (root && std::system("setpriv --version > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "setpriv is not installed";
+    const std::filesystem::path folder = dir / "own";
+    std::filesystem::create_directory(folder);
+    if (root) {
+        ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
+    }
+    const auto file = [&](const std::string& name, const std::string& content, mode_t mode,
+                          bool theirs) {
+        const std::string path = (folder / name).string();
+        std::ofstream(path, std::ios::binary) << content;
+        ::chmod(path.c_str(), mode);
+        if (root && !theirs)
+            (void)!::chown(path.c_str(), 65534, 65534);
+        return path;
+    };
+    file("lote_002_M.sku", "own, read-only", 0444, false);
+    struct Case {
+        std::string args, refused;
+    };
+    std::vector<Case> cases = {
+        {"export --count 1 --out " + quoted(file("ro.xls", "own, read-only", 0444, false)),
+         "ro.xls"},
+        {"print --out " + quoted(file("ro.pdf", "own, read-only", 0444, false)), "ro.pdf"},
+        {"export --count 3 --level 2 --sku --out " + quoted((folder / "lote.xls").string()),
+         "lote_002_M.sku"},
+    };
+    if (root) {
+        cases.push_back({"export --count 1 --out " + quoted(file("root.xls", "root's", 0644, true)),
+                         "root.xls"});
+        cases.push_back(
+            {"print --out " + quoted(file("root.pdf", "root's", 0644, true)), "root.pdf"});
+    }
+    const auto before = filesIn(folder);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const Outcome result = shell(asUser + "'" MALVOR_CLI "' " + c.args);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.out, "");
+        const std::string command = c.args.substr(0, c.args.find(' '));
+        EXPECT_EQ(result.err,
+                  errorLine(command, (folder / c.refused).string() + ": Permission denied"));
+        EXPECT_TRUE(filesIn(folder) == before);
+    }
+    // Root writes over them, as cp does.
+    if (root) {
+        EXPECT_EQ(run("export --count 1 --out " + quoted((folder / "root.xls").string())).status,
+                  0);
+    }
+}
 
 // A workbook or puzzle file is only ever a regular file: anything else of
 // that name is refused before any work, and left as it was.
@@ -482,7 +691,7 @@ TEST_F(Cli, OddNamesAreWrittenAndRewrittenToTheVeryFiles) {
 TEST_F(Cli, MessagesAreOneLineWithControlsAndBrokenBytesEscaped) {
     const std::string odd = (dir / "a\nb\x1b[7m\xff.txt").string();
     Outcome result = run("solve " + quoted(odd));
-    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, errorLine("solve", (dir / "a\\nb\\x1B[7m\\xFF.txt").string() +
                                                  ": No such file or directory"));
 
@@ -504,8 +713,8 @@ TEST_F(Cli, SolveGivesTheReasonAFileCannotBeRead) {
         int status;
         const char* reason;
     } cases[] = {
-        {(dir / "missing.txt").string(), 2, "No such file or directory"},
-        {(dir / "nofolder/p.txt").string(), 2, "No such file or directory"},
+        {(dir / "missing.txt").string(), 1, "No such file or directory"},
+        {(dir / "nofolder/p.txt").string(), 1, "No such file or directory"},
         {dir.string(), 1, "Is a directory"},
     };
     for (const auto& c : cases) {

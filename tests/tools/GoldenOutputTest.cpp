@@ -73,15 +73,20 @@ std::string contentOf(const std::filesystem::path& path) {
            << name << ": " << differing << " lines differ; first " << first.str();
 }
 
-std::string runCli(const std::vector<std::string>& args) {
+struct CliRun {
+    int status;
+    std::string out;
+};
+
+CliRun runCli(const std::vector<std::string>& args) {
     for (const cli::CliCommand& command : cli::commands()) {
         if (command.name != args.front())
             continue;
         std::istringstream in;
         std::ostringstream out;
         std::ostringstream err;
-        command.run(std::span(args).subspan(1), in, out, err);
-        return out.str();
+        const int status = command.run(std::span(args).subspan(1), in, out, err);
+        return {status, out.str()};
     }
     throw std::runtime_error("no command " + args.front());
 }
@@ -89,6 +94,7 @@ std::string runCli(const std::vector<std::string>& args) {
 struct CliCase {
     std::vector<std::string> args;
     const char* golden;
+    int status = 0; // 1 when some board has no solution or breaks the rules
 };
 
 void PrintTo(const CliCase& c, std::ostream* os) {
@@ -98,7 +104,9 @@ void PrintTo(const CliCase& c, std::ostream* os) {
 class GoldenCli : public ::testing::TestWithParam<CliCase> {};
 
 TEST_P(GoldenCli, OutputIsLineForLineTheSame) {
-    EXPECT_TRUE(matchesGolden(GetParam().golden, runCli(GetParam().args)));
+    const CliRun result = runCli(GetParam().args);
+    EXPECT_TRUE(matchesGolden(GetParam().golden, result.out));
+    EXPECT_EQ(result.status, GetParam().status);
 }
 
 const std::string HardPuzzles = (Data / "hard-puzzles.txt").string();
@@ -133,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CliCase{{"generate", "--level", "3", "--count", "200", "--seed", "2"},
                               "generate-level-3-seed-2.txt"},
                       CliCase{{"solve", HardPuzzles}, "solve-hard-puzzles.txt"},
-                      CliCase{{"solve", OddBoards}, "solve-odd-boards.txt"}),
+                      CliCase{{"solve", OddBoards}, "solve-odd-boards.txt", 1}),
     [](const auto& info) {
         const std::string name = info.param.golden;
         std::string id;

@@ -3,6 +3,8 @@
 #include "engine/windows/PuzzleCommands.h"
 #include "files/AtomicSaveFile.h"
 #include "files/FileError.h"
+#include "files/FileNames.h"
+#include "files/PuzzleFile.h"
 #include "files/windows/BoardFile.h"
 #include "files/windows/PlayerState.h"
 #include "ui/DialogSeam.h"
@@ -311,25 +313,32 @@ void TfrmXLs::GerarClick() {
     if (running_)
         return;
     WorkbookName = Fich->FileName();
-    const QFileInfo existing(WorkbookName);
-    if (!WorkbookName.isEmpty() && existing.exists() && !existing.isDir() &&
-        !askOkCancel(
-            this, QStringLiteral("O ficheiro ") + WorkbookName + QString::fromUtf8(" já existe! ") +
-                      QStringLiteral("Clica OK para continuar ou Cancela e escolhe outro nome.")))
-        return;
     if (WorkbookName.isEmpty()) {
         showMessage(this, QStringLiteral("Tens de indicar um nome para o ficheiro"));
         return;
     }
+    const QStringList puzzleFiles =
+        FicheirosG->isChecked()
+            ? ExportPuzzleFileNames(WorkbookName, CountOfItem(npIndex()),
+                                    Aleatorio->isChecked() ? -1 : config_.itemIndex())
+            : QStringList();
+    // Refused before the question and any work: a folder, pipe or device of
+    // one of the names, a file the player may not write, or a folder that
+    // takes no new file.
+    try {
+        checkSavesCanBegin(QStringList{WorkbookName} + puzzleFiles);
+    } catch (const std::exception& error) {
+        reportEscapedError(escapedErrorText(error));
+        return;
+    }
+    if (!ConfirmReplacing(puzzleFiles))
+        return;
 
     BaseName = ExportBaseName(WorkbookName);
     // The count again: an earlier run's result does not stand for this one.
     npClick();
     Run run(*this);
     try {
-        // Refused before any puzzle file is made: a folder, pipe or device of
-        // that name, or a folder that takes no new file.
-        checkSaveCanBegin(WorkbookName);
         run.Start();
         XLS.SetFilename(WorkbookName);
         PuzzleCount = CountOfItem(npIndex());
@@ -352,9 +361,45 @@ void TfrmXLs::GerarClick() {
     run.PutBack();
 }
 
+bool TfrmXLs::ConfirmReplacing(const QStringList& puzzleFiles) {
+    const bool workbookExists = fileExists(WorkbookName);
+    QStringList existing;
+    for (const QString& name : puzzleFiles)
+        if (fileExists(name))
+            existing << name.mid(name.lastIndexOf(u'/') + 1);
+    if (!workbookExists && existing.isEmpty())
+        return true;
+    QString question;
+    const qsizetype count = existing.size();
+    if (workbookExists) {
+        question = QStringLiteral("O ficheiro ") + WorkbookName + QString::fromUtf8(" já existe! ");
+        if (count == 1)
+            question += QString::fromUtf8("Também já existe o ficheiro ") + existing.first() +
+                        QStringLiteral(". ");
+        else if (count > 1)
+            question += QString::fromUtf8("Também já existem %1 ficheiros de puzzles deste "
+                                          "lote; o primeiro é %2. ")
+                            .arg(count)
+                            .arg(existing.first());
+    } else if (count == 1) {
+        question =
+            QStringLiteral("O ficheiro ") + existing.first() + QString::fromUtf8(" já existe! ");
+    } else {
+        question = QString::fromUtf8("Já existem %1 ficheiros de puzzles deste lote! O primeiro "
+                                     "é %2. ")
+                       .arg(count)
+                       .arg(existing.first());
+    }
+    return askOkCancel(
+        this,
+        question + QStringLiteral("Clica OK para continuar ou Cancela e escolhe outro nome."));
+}
+
 void TfrmXLs::RunBatch(bool puzzleFiles, bool randomLevels) {
     if (!commands_)
         throw std::logic_error("The puzzle commands are missing");
+    // Every file is made in memory and written at the end, all or none.
+    std::vector<FileContent> files;
     // The four fonts live as long as the run.
     TPuzzleWorkbookBuilder builder(XLS);
     builder.Begin();
@@ -370,20 +415,20 @@ void TfrmXLs::RunBatch(bool puzzleFiles, bool randomLevels) {
         commands_->Build1Click();
         ShowProgress();
         if (puzzleFiles)
-            WritePuzzleFile(form1_, ExportPuzzleFileName(WorkbookName, n, level));
+            files.push_back({ExportPuzzleFileName(WorkbookName, n, level),
+                             encodePuzzle(boardCells(form1_.board()))});
         commands_->Solve2Click();
         ShowProgress();
         builder.AddPuzzle(n, puzzleOnBoard(form1_, level));
     }
     builder.Finish(PuzzleCount);
     try {
-        XLS.Write();
-    } catch (const FileError&) {
-        throw; // names the file and says why
+        files.push_back({WorkbookName, XLS.Document()});
     } catch (const std::exception& error) {
         throw std::runtime_error(QDir::toNativeSeparators(WorkbookName).toStdString() + ": " +
                                  error.what());
     }
+    saveFilesAtomically(files); // names the file and says why
 }
 
 void TfrmXLs::ShowProgress() {

@@ -3,6 +3,7 @@
 #include "workbook/XLSWorkbook.h"
 
 #include <QDialog>
+#include <QStringList>
 #include <functional>
 
 class QButtonGroup;
@@ -90,6 +91,9 @@ private:
 
     void createControls();
     void TabToCheckedCount();
+    // Asks once before existing files are replaced: the workbook, or the
+    // puzzle files of the run. True when there are none, or the player says OK.
+    bool ConfirmReplacing(const QStringList& puzzleFiles);
     // Generate, Solve and the cells of every puzzle, then the workbook.
     void RunBatch(bool puzzleFiles, bool randomLevels);
     // The board and the status bar show what the last command left there, in

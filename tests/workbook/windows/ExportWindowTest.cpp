@@ -3,8 +3,10 @@
 #include "app/Program.h"
 #include "engine/Random.h"
 #include "files/AtomicSaveFile.h"
+#include "files/EndingSignals.h"
 #include "help/NoticeTexts.h"
 #include "tests/support/AccessibleDriver.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/PlayerSnapshot.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/SystemFaults.h"
@@ -37,10 +39,15 @@
 #include <QToolButton>
 #include <array>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <qpa/qwindowsysteminterface.h>
+#include <random>
 #include <set>
+#include <thread>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -827,6 +834,104 @@ TEST_F(ExportWindow, OkOnTheOverwriteQuestionReplacesTheWorkbook) {
     EXPECT_EQ(filesIn(dir.path()), QStringList{"velho.xls"});
 }
 
+// Existing files of a run: the workbook, puzzle files, or both. One question
+// names them before any work; Cancel changes nothing, OK replaces them all.
+TEST_F(ExportWindow, AsksOnceBeforeExistingWorkbookOrPuzzleFilesAreReplaced) {
+    const QString folder = path(QStringLiteral("asked"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString book = folder + QStringLiteral("/lote.xls");
+    const int level = program->formConfig()->itemIndex();
+    const auto sku = [&](int n, int at) {
+        return QStringLiteral("lote_%1_%2.sku")
+            .arg(n, 3, 10, QLatin1Char('0'))
+            .arg(QLatin1String(Codes[at]));
+    };
+    const QString okOrCancel = u8("Clica OK para continuar ou Cancela e escolhe outro nome.");
+    struct Case {
+        const char* what;
+        bool workbook;             // there already
+        std::vector<QString> skus; // there already
+        bool random;
+        QString question;
+    };
+    const Case cases[] = {
+        {"the workbook and three puzzle files",
+         true,
+         {sku(1, level), sku(2, level), sku(3, level)},
+         false,
+         u8("O ficheiro ") + book + u8(" já existe! Também já existem 3 ficheiros de puzzles ") +
+             u8("deste lote; o primeiro é ") + sku(1, level) + u8(". ") + okOrCancel},
+        {"the workbook and one puzzle file",
+         true,
+         {sku(2, level)},
+         false,
+         u8("O ficheiro ") + book + u8(" já existe! Também já existe o ficheiro ") + sku(2, level) +
+             u8(". ") + okOrCancel},
+        {"one puzzle file",
+         false,
+         {sku(3, level)},
+         false,
+         u8("O ficheiro ") + sku(3, level) + u8(" já existe! ") + okOrCancel},
+        {"two puzzle files",
+         false,
+         {sku(2, level), sku(3, level)},
+         false,
+         u8("Já existem 2 ficheiros de puzzles deste lote! O primeiro é ") + sku(2, level) +
+             u8(". ") + okOrCancel},
+        {"a puzzle file at a level a random run may give",
+         false,
+         {sku(2, (level + 1) % 4)},
+         true,
+         u8("O ficheiro ") + sku(2, (level + 1) % 4) + u8(" já existe! ") + okOrCancel},
+    };
+    for (const Case& c : cases) {
+        for (const bool ok : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.what << (ok ? ", OK" : ", Cancel"));
+            for (const QString& f : filesIn(folder))
+                QFile::remove(folder + u'/' + f);
+            QStringList earlier;
+            if (c.workbook) {
+                writeBytes(book, "earlier workbook");
+                earlier << QStringLiteral("lote.xls");
+            }
+            for (const QString& name : c.skus) {
+                writeBytes(folder + u'/' + name, "earlier puzzle");
+                earlier << name;
+            }
+            earlier.sort();
+            playerBoard(true, false);
+            const PlayerState before = PlayerState::of(*program);
+            seam.messages.clear();
+            withWindow([&](TfrmXLs& x) {
+                choose(book);
+                pickCount(1);
+                if (!x.FicheirosG->isChecked())
+                    QTest::mouseClick(x.FicheirosG, Qt::LeftButton);
+                if (x.Aleatorio->isChecked() != c.random)
+                    QTest::mouseClick(x.Aleatorio, Qt::LeftButton);
+                seam.answers.push_back(ok ? QMessageBox::Ok : QMessageBox::Cancel);
+                QTest::mouseClick(x.Gerar, Qt::LeftButton);
+            });
+            ASSERT_EQ(seam.messages.size(), 1u) << seam.messageTexts().join(u'|').toStdString();
+            EXPECT_EQ(seam.messages[0].kind, MessageKind::Information);
+            EXPECT_EQ(seam.messages[0].buttons, QMessageBox::Ok | QMessageBox::Cancel);
+            EXPECT_EQ(seam.messages[0].text, c.question);
+            EXPECT_TRUE(PlayerState::of(*program) == before);
+            if (!ok) {
+                EXPECT_EQ(filesIn(folder), earlier);
+                for (const QString& name : earlier)
+                    EXPECT_TRUE(readAll(folder + u'/' + name).startsWith("earlier"));
+                continue;
+            }
+            EXPECT_TRUE(readAll(book).startsWith("\xD0\xCF\x11\xE0"));
+            if (!c.random) {
+                for (int n = 1; n <= 3; ++n)
+                    EXPECT_TRUE(readAll(folder + u'/' + sku(n, level)).startsWith("MvSudoku\r\n"));
+            }
+        }
+    }
+}
+
 // Failures ---------------------------------------------------------------------
 
 TEST_F(ExportWindow, AFailedWritePutsEverythingBackAndNamesTheFile) {
@@ -861,8 +966,15 @@ TEST_F(ExportWindow, AFailedWritePutsEverythingBackAndNamesTheFile) {
          {},
          {},
          true},
-        {"a folder where a puzzle file should be", blocked + "/lote.xls", 1, true,
-         blocked + "/lote_002_M.sku", "é uma pasta, não um ficheiro.", "earlier workbook"},
+        {"a folder where a puzzle file should be",
+         blocked + "/lote.xls",
+         1,
+         true,
+         blocked + "/lote_002_M.sku",
+         "é uma pasta, não um ficheiro.",
+         "earlier workbook",
+         {},
+         true},
         {"a file where the temporary folder should be", blocked + "/lote.xls", 0, true,
          plain + "/MvSudoku-XXXXXX.tmp", noFolder, "earlier workbook", plain},
         {"a folder where the workbook should be",
@@ -992,6 +1104,197 @@ TEST_F(ExportWindow, AFailedWritePutsEverythingBackAndNamesTheFile) {
     }
     seam.onError = nullptr;
 }
+
+// A run that fails while its files are written, or is refused before it
+// starts, leaves every earlier file byte for byte as it was, and no new one.
+TEST_F(ExportWindow, AFailedRunKeepsEveryEarlierFileAndAddsNone) {
+    const QString folder = path(QStringLiteral("kept"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString book = folder + QStringLiteral("/lote.xls");
+    const auto runThree = [&] {
+        withWindow([&](TfrmXLs& x) {
+            choose(book);
+            pickCount(1);
+            if (!x.FicheirosG->isChecked())
+                QTest::mouseClick(x.FicheirosG, Qt::LeftButton);
+            seam.answers.push_back(QMessageBox::Ok);
+            QTest::mouseClick(x.Gerar, Qt::LeftButton);
+        });
+    };
+    runThree();
+    std::map<QString, QByteArray> earlier;
+    for (const QString& name : filesIn(folder))
+        earlier[name] = readAll(folder + u'/' + name);
+    ASSERT_EQ(earlier.size(), 4u);
+    QFile::remove(folder + QStringLiteral("/lote_003_M.sku")); // one file of the run is new
+    earlier.erase(QStringLiteral("lote_003_M.sku"));
+    const auto filesNow = [&] {
+        std::map<QString, QByteArray> now;
+        for (const QString& name : filesIn(folder))
+            now[name] = readAll(folder + u'/' + name);
+        return now;
+    };
+
+    // The player's board is parked with a save of its own, before the run's four.
+    using Step = AtomicSaveFile::Step;
+    struct Case {
+        const char* what;
+        std::function<void()> fault;
+        QString error; // the error box, where the case gives it
+        bool asked;    // whether the files were asked about first
+    };
+    const Case cases[] = {
+        {"the last rename fails",
+         [] {
+             AtomicSaveFile::setFaultHook([calls = 0](Step step) mutable {
+                 return step == Step::Rename && ++calls == 5 ? EIO : 0;
+             });
+         },
+         {},
+         true},
+        {"the workbook cannot be written",
+         [] {
+             AtomicSaveFile::setFaultHook([calls = 0](Step step) mutable {
+                 return step == Step::Sync && ++calls == 5 ? ENOSPC : 0;
+             });
+         },
+         u8("Não consigo gravar o ficheiro \"") + book + u8("\": o disco está cheio."), true},
+#ifdef Q_OS_UNIX
+        {"a puzzle file the player may not write",
+         [&] {
+             ::chmod(QFile::encodeName(folder + QStringLiteral("/lote_002_M.sku")).constData(),
+                     0444);
+         },
+         u8("Não consigo gravar o ficheiro \"") + folder +
+             u8("/lote_002_M.sku\": não tem permissão."),
+         false},
+#endif
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        playerBoard(false, true);
+        const PlayerState before = PlayerState::of(*program);
+        seam.messages.clear();
+        c.fault();
+        {
+#ifdef Q_OS_LINUX
+            test::WithoutPermissionOverride asUser;
+            if (!asUser.ok()) {
+                std::printf("[ SKIPPED  ] %s: %s\n", c.what, asUser.why().c_str());
+                continue;
+            }
+#endif
+            runThree();
+        }
+        AtomicSaveFile::setFaultHook({});
+        seam.answers.clear();
+        EXPECT_EQ(seam.messages.size(), c.asked ? 2u : 1u);
+        const QStringList errors = seam.criticalTexts();
+        ASSERT_EQ(errors.size(), 1) << seam.messageTexts().join(u'|').toStdString();
+        if (!c.error.isEmpty()) {
+            EXPECT_EQ(errors[0], c.error);
+        }
+        EXPECT_TRUE(filesNow() == earlier);
+        EXPECT_TRUE(PlayerState::of(*program) == before);
+    }
+}
+
+#ifdef Q_OS_UNIX
+// Started by the test below as a process of its own, with the program's
+// handling of the signals that end it: a run of 20 puzzles with their puzzle
+// files in the folder it is given, from the seed it is given.
+TEST_F(ExportWindow, RunInAProcessOfItsOwn) {
+    const QString folder = qEnvironmentVariable("MALVOR_RUN_FOLDER");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "started by ExportWindow.ASignalDuringARunLeavesEveryFileAsItWasOrAllNew";
+    installEndingSignalHandlers();
+    random::seed(std::uint64_t(qEnvironmentVariableIntValue("MALVOR_RUN_SEED")));
+    qputenv("TMPDIR", QFile::encodeName(folder + QStringLiteral("/parked")));
+    // The signal sent at the given write: while the run's files are being written.
+    if (const int at = qEnvironmentVariableIntValue("MALVOR_SIGNAL_AT_WRITE")) {
+        AtomicSaveFile::setFaultHook([at, calls = 0](AtomicSaveFile::Step step) mutable {
+            if (step == AtomicSaveFile::Step::Write && ++calls == at)
+                ::kill(::getpid(), SIGTERM);
+            return 0;
+        });
+    }
+    withWindow([&](TfrmXLs& x) {
+        choose(folder + QStringLiteral("/lote.xls"));
+        pickCount(4);
+        if (!x.FicheirosG->isChecked())
+            QTest::mouseClick(x.FicheirosG, Qt::LeftButton);
+        seam.answers.push_back(QMessageBox::Ok);
+        QTest::mouseClick(x.Gerar, Qt::LeftButton);
+    });
+}
+
+// A real signal ends the game in the middle of a run: every file is as it
+// was or every file is the new run's, nothing is beside them, and the
+// player's board parked in the temporary folder is gone too.
+TEST_F(ExportWindow, ASignalDuringARunLeavesEveryFileAsItWasOrAllNew) {
+    const auto runInChild = [&](const QString& folder, int seed, int atWrite, double delay) {
+        QDir().mkpath(folder + QStringLiteral("/parked"));
+        qputenv("MALVOR_RUN_FOLDER", QFile::encodeName(folder));
+        qputenv("MALVOR_RUN_SEED", QByteArray::number(seed));
+        qputenv("MALVOR_SIGNAL_AT_WRITE", QByteArray::number(atWrite));
+        const pid_t child =
+            test::startProgram(QCoreApplication::applicationFilePath().toStdString(),
+                               {"--gtest_filter=ExportWindow.RunInAProcessOfItsOwn"});
+        for (const char* name : {"MALVOR_RUN_FOLDER", "MALVOR_RUN_SEED", "MALVOR_SIGNAL_AT_WRITE"})
+            qunsetenv(name);
+        if (delay >= 0) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(delay));
+            ::kill(child, SIGTERM);
+        }
+        return test::waitForChild(child);
+    };
+    const auto filesOf = [&](const QString& folder) {
+        std::map<QString, QByteArray> files;
+        for (const QString& name : filesIn(folder))
+            files[name] = readAll(folder + u'/' + name);
+        return files;
+    };
+    const QString room = path(QStringLiteral("room"));
+    ASSERT_EQ(runInChild(room, 9, 0, -1).status, 0);
+    const QString folder = path(QStringLiteral("signalled"));
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_EQ(runInChild(folder, 5, 0, -1).status, 0);
+    const std::chrono::duration<double> whole = std::chrono::steady_clock::now() - started;
+    auto earlier = filesOf(folder);
+    earlier.erase(QStringLiteral("parked"));
+    auto fresh = filesOf(room);
+    fresh.erase(QStringLiteral("parked"));
+    ASSERT_EQ(earlier.size(), 21u);
+    ASSERT_EQ(fresh.size(), 21u);
+    ASSERT_TRUE(fresh != earlier);
+
+    std::random_device device;
+    const unsigned seed = device();
+    std::mt19937 pick(seed);
+    const double moments[] = {-1, std::uniform_real_distribution<double>(0.2, 1.1)(pick),
+                              std::uniform_real_distribution<double>(0.2, 1.1)(pick)};
+    for (const double at : moments) {
+        SCOPED_TRACE(testing::Message()
+                     << (at < 0 ? "while the files are written"
+                                : "at a moment picked at random, seed " + std::to_string(seed))
+                     << " " << at);
+        for (const auto& [name, content] : earlier)
+            writeBytes(folder + u'/' + name, content);
+        const test::ChildEnd end =
+            at < 0 ? runInChild(folder, 9, 5, -1) : runInChild(folder, 9, 0, at * whole.count());
+        EXPECT_TRUE(end.signal == SIGTERM || (at >= 0 && end.signal == 0 && end.status == 0))
+            << end.signal << " " << end.status;
+        auto after = filesOf(folder);
+        after.erase(QStringLiteral("parked"));
+        EXPECT_TRUE(after == earlier || (at >= 0 && after == fresh)) << "a mixed or unfinished run";
+        if (at < 0) {
+            EXPECT_TRUE(after == earlier);
+        }
+        EXPECT_TRUE(filesIn(folder + QStringLiteral("/parked")).isEmpty())
+            << "the parked board was left behind";
+    }
+}
+#endif
 
 // Input, keyboard and accessibility ----------------------------------------------
 
