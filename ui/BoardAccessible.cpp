@@ -1,5 +1,6 @@
 #include "ui/BoardAccessible.h"
 
+#include "ui/AccessibleFactory.h"
 #include "ui/BoardInteraction.h"
 #include "ui/BoardModel.h"
 #include "ui/BoardView.h"
@@ -98,14 +99,6 @@ private:
     int index_;
 };
 
-QAccessibleInterface* boardFactory(const QString& key, QObject* object) {
-    if (key != QLatin1String(BoardView::staticMetaObject.className()))
-        return nullptr;
-    if (auto* view = qobject_cast<BoardView*>(object))
-        return new BoardAccessible(view);
-    return nullptr;
-}
-
 } // namespace
 
 BoardAccessible::BoardAccessible(BoardView* view) : QAccessibleWidget(view, QAccessible::Table) {}
@@ -187,11 +180,7 @@ int BoardAccessible::rowCount() const {
 }
 
 void installBoardAccessible() {
-    static const bool installed = [] {
-        QAccessible::installFactory(boardFactory);
-        return true;
-    }();
-    (void)installed;
+    installAccessibleFactory<BoardView, BoardAccessible>();
 }
 
 int boardCellIndex(int col, int row) {

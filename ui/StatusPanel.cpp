@@ -1,5 +1,7 @@
 #include "ui/StatusPanel.h"
 
+#include "ui/AccessibleFactory.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 
@@ -19,22 +21,10 @@ public:
     }
 };
 
-QAccessibleInterface* statusPanelFactory(const QString& key, QObject* object) {
-    if (key != QLatin1String(StatusPanel::staticMetaObject.className()))
-        return nullptr;
-    if (auto* panel = qobject_cast<StatusPanel*>(object))
-        return new StatusPanelAccessible(panel);
-    return nullptr;
-}
-
 } // namespace
 
 StatusPanel::StatusPanel(QWidget* parent) : QLabel(parent) {
-    static const bool installed = [] {
-        QAccessible::installFactory(statusPanelFactory);
-        return true;
-    }();
-    (void)installed;
+    installAccessibleFactory<StatusPanel, StatusPanelAccessible>();
 }
 
 void StatusPanel::announce() {

@@ -370,9 +370,14 @@ TEST_F(KeyboardPlay, ClicksAndHintsMoveTheCursor) {
     EXPECT_EQ(cursor(), std::make_pair(3, 6)) << "the keys go on from the click";
 
     lockedPuzzle(test::NakedSingleBoard); // (4, 4) takes only 9
+    form().RealcarIguais1->trigger();
     press(Qt::Key_F6);
     ASSERT_EQ(text(4, 4), "9");
     EXPECT_EQ(cursor(), std::make_pair(4, 4));
+    EXPECT_EQ(view()->highlightDigit(), 0) << "the hint points at nothing";
+    press(Qt::Key_5);
+    EXPECT_EQ(text(4, 4), "5");
+    EXPECT_EQ(view()->highlightDigit(), 5) << "a typed digit points at its cell";
     press(Qt::Key_Right);
     press(Qt::Key_1);
     EXPECT_EQ(text(5, 4), "1") << "the keys go on from the hint";
