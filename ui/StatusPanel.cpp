@@ -28,11 +28,18 @@ StatusPanel::StatusPanel(QWidget* parent) : QLabel(parent) {
 }
 
 void StatusPanel::announce() {
-    if (!QAccessible::isActive())
+    if (!QAccessible::isActive() || announcing_)
         return;
-    // Screen readers speak a notification when it shows; the text is its news.
-    QAccessibleEvent event(this, QAccessible::ObjectShow);
-    QAccessible::updateAccessibility(&event);
+    announcing_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            announcing_ = false;
+            // Screen readers speak a notification when it shows; the text is its news.
+            QAccessibleEvent event(this, QAccessible::ObjectShow);
+            QAccessible::updateAccessibility(&event);
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace malvor

@@ -624,20 +624,26 @@ TEST_F(KeyboardPlay, NewStatusTextsAreAnnounced) {
         GTEST_SKIP() << "this platform has no accessibility to switch on";
     lockedPuzzle(test::NakedSingleBoard); // (4, 4) takes only 9
     test::AccessibleEvents events;
+    // What a screen reader is told by the time the program waits for the player again.
     const auto announced = [&] {
-        return events.names(QAccessible::ObjectShow, QAccessible::Notification);
+        QCoreApplication::processEvents();
+        const QStringList names = events.names(QAccessible::ObjectShow, QAccessible::Notification);
+        events.heard.clear();
+        return names;
     };
     press(Qt::Key_F6);
     EXPECT_EQ(announced(), QStringList{QString::fromUtf8("C: 5 - L: 5 -> 9 (único candidato)")});
-    events.heard.clear();
     press(Qt::Key_F5);
-    EXPECT_TRUE(announced().contains("Resolvido")) << announced().join(" | ").toStdString();
-    events.heard.clear();
+    EXPECT_TRUE(announced().contains("Resolvido"));
     press(Qt::Key_F6);
     EXPECT_EQ(announced(), QStringList{QString::fromUtf8("O puzzle está completo.")});
 
+    // A command that runs through many texts before the player's turn: its last one.
+    for (const char* text : {"A gerar...", "a resolver...", "Pronto"})
+        form().setStatusPanel(0, QLatin1String(text));
+    EXPECT_EQ(announced(), QStringList{"Pronto"});
+
     // The notice every command shows again is no news, and nor is what a batch runs through.
-    events.heard.clear();
     press(Qt::Key_Right);
     press(Qt::Key_Delete); // a given: refused, the notice shown again
     {
@@ -645,7 +651,7 @@ TEST_F(KeyboardPlay, NewStatusTextsAreAnnounced) {
         form().setStatusPanel(0, QStringLiteral("A gerar..."));
         form().setStatusText(QStringLiteral("C: 1 - L: 1 -> 1"));
     }
-    EXPECT_TRUE(announced().isEmpty()) << announced().join(" | ").toStdString();
+    EXPECT_EQ(announced(), QStringList());
     // The panels read as notifications, named by their text.
     QAccessibleInterface* panel = test::findAccessible(&form(), form().statusPanel(2));
     ASSERT_NE(panel, nullptr);
