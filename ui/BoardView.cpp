@@ -247,25 +247,23 @@ bool BoardView::playKey(const QKeyEvent& event) {
     case Qt::Key_Left:
     case Qt::Key_Right:
     case Qt::Key_Up:
-    case Qt::Key_Down:
+    case Qt::Key_Down: {
         if (!plain)
             return false;
-        interaction_.moveCursor(key == Qt::Key_Left    ? -1
-                                : key == Qt::Key_Right ? 1
-                                                       : 0,
-                                key == Qt::Key_Up     ? -1
-                                : key == Qt::Key_Down ? 1
-                                                      : 0);
+        const int across = key == Qt::Key_Right ? 1 : key == Qt::Key_Left ? -1 : 0;
+        const int down = key == Qt::Key_Down ? 1 : key == Qt::Key_Up ? -1 : 0;
+        interaction_.moveCursor(across, down);
         return true;
+    }
     case Qt::Key_Home:
-    case Qt::Key_End:
+    case Qt::Key_End: {
         if (!plain && !ctrl)
             return false;
-        {
-            const int edge = key == Qt::Key_Home ? 0 : BoardModel::Size - 1;
-            interaction_.pointAt(edge, ctrl ? edge : row);
-        }
+        // The row's ends; with Ctrl, the board's first and last cells.
+        const int edge = key == Qt::Key_Home ? 0 : BoardModel::Size - 1;
+        interaction_.pointAt(edge, ctrl ? edge : row);
         return true;
+    }
     case Qt::Key_Delete:
     case Qt::Key_Backspace:
         if (!plain)
