@@ -1,7 +1,11 @@
 #include "ui/BoardView.h"
 
+#include "ui/BoardAccessible.h"
+#include "ui/BoardInteraction.h"
 #include "ui/BoardModel.h"
 
+#include <QAccessible>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -13,15 +17,21 @@ const QColor GridLineColour(0xC0, 0xC0, 0xC0); // silver
 const QColor FrameColour(Qt::black);           // as the box dividers
 // Gold, laid half over a box's shade.
 const QColor TintColour(0xFF, 0xD6, 0x00);
+// Crimson: neither the givens' blue nor the black of the digits and dividers.
+const QColor CursorColour(0xB0, 0x00, 0x3A);
 } // namespace
 
-BoardView::BoardView(BoardModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+BoardView::BoardView(BoardModel& model, BoardInteraction& interaction, QWidget* parent)
+    : QWidget(parent), model_(model), interaction_(interaction) {
+    installBoardAccessible();
     setObjectName(QStringLiteral("StringGridData"));
+    setAccessibleName(QStringLiteral("Tabuleiro"));
     QFont font(QStringLiteral("Comic Sans MS"));
     font.setPixelSize(16);
     setFont(font);
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::ClickFocus);
+    // Tab reaches the board; the keyboard plays on it.
+    setFocusPolicy(Qt::StrongFocus);
     setContextMenuPolicy(Qt::PreventContextMenu);
     setAttribute(Qt::WA_OpaquePaintEvent);
     // Paints nothing of its own: it places and clips the dividers inside the frame.
@@ -41,8 +51,23 @@ BoardView::BoardView(BoardModel& model, QWidget* parent) : QWidget(parent), mode
         line->setAttribute(Qt::WA_TransparentForMouseEvents);
         shapes_[i] = line;
     }
-    connect(&model_, &BoardModel::cellChanged, this,
-            [this](int col, int row) { update(cellRect(col, row)); });
+    connect(&model_, &BoardModel::cellChanged, this, [this](int col, int row) {
+        update(cellRect(col, row));
+        if (QAccessible::isActive()) {
+            QAccessibleEvent event(this, QAccessible::NameChanged);
+            event.setChild(boardCellIndex(col, row));
+            QAccessible::updateAccessibility(&event);
+        }
+    });
+    connect(&interaction_, &BoardInteraction::highlightDigitChanged, this,
+            &BoardView::setHighlightDigit);
+    connect(&interaction_, &BoardInteraction::cursorShownChanged, this,
+            qOverload<>(&BoardView::update));
+    connect(&interaction_, &BoardInteraction::cursorMoved, this, [this] {
+        update();
+        if (hasFocus())
+            announceCursor();
+    });
 }
 
 void BoardView::setCellSize(int width, int height) {
@@ -100,9 +125,24 @@ Qt::Alignment BoardView::cellAlignment(int col, int) const {
     return col < 9 ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter;
 }
 
+QColor BoardView::cursorColour() {
+    return CursorColour;
+}
+
+bool BoardView::cursorDrawn() const {
+    return interaction_.cursorShown() && hasFocus();
+}
+
+int BoardView::currentCol() const {
+    return interaction_.cursorCol();
+}
+
+int BoardView::currentRow() const {
+    return interaction_.cursorRow();
+}
+
 void BoardView::setCurrentCell(int col, int row) {
-    currentCol_ = col;
-    currentRow_ = row;
+    interaction_.setCursor(col, row);
 }
 
 void BoardView::resizeEvent(QResizeEvent* event) {
@@ -141,6 +181,18 @@ void BoardView::paintEvent(QPaintEvent* event) {
             painter.drawText(inside, int(cellAlignment(col, row)), text);
         }
     }
+    if (cursorDrawn()) {
+        // Inside the cell's own pixels, clear of its grid lines and the
+        // dividers, thick enough to find at a glance at every size.
+        const QRect cell = cellRect(currentCol(), currentRow()) & client;
+        const int side = std::max(2, std::min(colWidth_, rowHeight_) / 14);
+        const QRect frame(cell.topLeft() + QPoint(1, 1), QSize(colWidth_ - 3, rowHeight_ - 3));
+        painter.fillRect(frame.left(), frame.top(), frame.width(), side, CursorColour);
+        painter.fillRect(frame.left(), frame.bottom() - side + 1, frame.width(), side,
+                         CursorColour);
+        painter.fillRect(frame.left(), frame.top(), side, frame.height(), CursorColour);
+        painter.fillRect(frame.right() - side + 1, frame.top(), side, frame.height(), CursorColour);
+    }
 }
 
 void BoardView::mousePressEvent(QMouseEvent* event) {
@@ -167,6 +219,95 @@ void BoardView::mouseReleaseEvent(QMouseEvent* event) {
         emit cellClicked(col, row);
     }
     event->accept();
+}
+
+void BoardView::keyPressEvent(QKeyEvent* event) {
+    if (!playKey(*event)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    interaction_.showCursor();
+    event->accept();
+}
+
+bool BoardView::playKey(const QKeyEvent& event) {
+    // The keypad's keys play as the main ones; Shift reaches the digits on
+    // some keyboards. Ctrl, Alt and Meta belong to the commands.
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    const bool plain = modifiers == Qt::NoModifier;
+    const int key = event.key();
+    if (key >= Qt::Key_0 && key <= Qt::Key_9 && (modifiers & ~Qt::ShiftModifier) == 0) {
+        interaction_.typeDigit(key - Qt::Key_0);
+        return true;
+    }
+    const int col = interaction_.cursorCol();
+    const int row = interaction_.cursorRow();
+    const bool ctrl = modifiers == Qt::ControlModifier;
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        if (!plain)
+            return false;
+        const int across = key == Qt::Key_Right ? 1 : key == Qt::Key_Left ? -1 : 0;
+        const int down = key == Qt::Key_Down ? 1 : key == Qt::Key_Up ? -1 : 0;
+        interaction_.moveCursor(across, down);
+        return true;
+    }
+    case Qt::Key_Home:
+    case Qt::Key_End: {
+        if (!plain && !ctrl)
+            return false;
+        // The row's ends; with Ctrl, the board's first and last cells.
+        const int edge = key == Qt::Key_Home ? 0 : BoardModel::Size - 1;
+        interaction_.pointAt(edge, ctrl ? edge : row);
+        return true;
+    }
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace:
+        if (!plain)
+            return false;
+        interaction_.typeDigit(0);
+        return true;
+    case Qt::Key_Menu:
+    case Qt::Key_F10:
+        if (key == Qt::Key_Menu ? !plain : modifiers != Qt::ShiftModifier)
+            return false;
+        emit cellMenuRequested(col, row, mapToGlobal(cellRect(col, row).center()));
+        return true;
+    default:
+        return false;
+    }
+}
+
+void BoardView::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    // Reached with Tab: the player is on the keyboard and must see where.
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
+        interaction_.showCursor();
+    update();
+    // After the board's own focus news, so that the cell is the last word.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (hasFocus())
+                announceCursor();
+        },
+        Qt::QueuedConnection);
+}
+
+void BoardView::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
+}
+
+void BoardView::announceCursor() {
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent event(this, QAccessible::Focus);
+    event.setChild(boardCellIndex(currentCol(), currentRow()));
+    QAccessible::updateAccessibility(&event);
 }
 
 } // namespace malvor

@@ -7,10 +7,12 @@
 
 namespace malvor {
 
+class BoardInteraction;
 class BoardModel;
 
-// The 9 x 9 board view: draws the model's cells and reports clicks on them.
-// It never changes a cell itself; the main window's commands do.
+// The 9 x 9 board view: draws the model's cells and the cursor, reports
+// clicks on cells and hands the keys played on it to the board interaction.
+// It never changes a cell itself; the interaction and the commands do.
 //
 // A 1-pixel black frame runs round the board; the cells and the box dividers
 // lie inside it, in the client area, whose coordinates are the board's
@@ -20,9 +22,10 @@ class BoardModel;
 class BoardView : public QWidget {
     Q_OBJECT
 public:
-    explicit BoardView(BoardModel& model, QWidget* parent = nullptr);
+    BoardView(BoardModel& model, BoardInteraction& interaction, QWidget* parent = nullptr);
 
     BoardModel& model() const { return model_; }
+    BoardInteraction& interaction() const { return interaction_; }
 
     static constexpr int FrameWidth = 1;
 
@@ -49,9 +52,15 @@ public:
     int highlightDigit() const { return highlightDigit_; }
     // A box shade with the tint over it: the givens' blue stays readable on both.
     static QColor tinted(const QColor& background);
+    // The frame round the cursor's cell, clear against both box shades and the tint.
+    static QColor cursorColour();
+    // Whether the cursor's frame is drawn: once the keyboard was used on the
+    // board, while the board has the focus.
+    bool cursorDrawn() const;
 
-    int currentCol() const { return currentCol_; }
-    int currentRow() const { return currentRow_; }
+    // The current cell: the cursor.
+    int currentCol() const;
+    int currentRow() const;
     void setCurrentCell(int col, int row);
 
     // Shape1..Shape4: the box dividers, placed in board (client) coordinates.
@@ -61,19 +70,28 @@ signals:
     void cellClicked(int col, int row);
     // A right press on a cell, before any popup would open.
     void cellRightClicked(int col, int row, const QPoint& globalPos);
+    // The context menu key (or Shift+F10) asked for the cell's popup, at the cursor.
+    void cellMenuRequested(int col, int row, const QPoint& globalPos);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    // True when the key was one the board plays.
+    bool playKey(const QKeyEvent& event);
+    // Tells assistive technologies that the cursor's cell has the focus.
+    void announceCursor();
+
     BoardModel& model_;
+    BoardInteraction& interaction_;
     int colWidth_ = 44;
     int rowHeight_ = 44;
-    int currentCol_ = 0;
-    int currentRow_ = 0;
     int pressedCol_ = -1;
     int pressedRow_ = -1;
     std::array<QColor, 81> backgrounds_;

@@ -6,6 +6,7 @@
 #include "ui/DialogSeam.h"
 #include "ui/FileErrorText.h"
 #include "ui/GuardedApplication.h"
+#include "ui/StatusPanel.h"
 #include "ui/SuConfig.h"
 
 #include <QAction>
@@ -54,11 +55,16 @@ QIcon icon(const char* name) {
     return QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(name)));
 }
 
+// caption: with "&" before its mnemonic letter. second: a shortcut desktop
+// users try first, beside the designed one; menus show the designed one.
 QAction* makeAction(QObject* owner, const char* name, const QString& caption,
-                    const QKeySequence& shortcut = {}) {
+                    const QKeySequence& shortcut = {}, const QKeySequence& second = {}) {
     auto* action = new QAction(caption, owner);
     action->setObjectName(QLatin1String(name));
-    action->setShortcut(shortcut);
+    if (second.isEmpty())
+        action->setShortcut(shortcut);
+    else
+        action->setShortcuts({shortcut, second});
     return action;
 }
 
@@ -112,77 +118,80 @@ QWidget* TForm1::boardView() const {
 }
 
 void TForm1::createActions() {
-    New1 = makeAction(this, "New1", QStringLiteral("Novo"), Qt::CTRL | Qt::Key_N);
+    New1 = makeAction(this, "New1", QStringLiteral("&Novo"), Qt::CTRL | Qt::Key_N);
     New1->setToolTip(QStringLiteral("Novo / Limpar"));
     New1->setIcon(icon("new"));
-    Open1 = makeAction(this, "Open1", QStringLiteral("Abrir"), Qt::CTRL | Qt::Key_A);
+    Open1 = makeAction(this, "Open1", QStringLiteral("&Abrir"), Qt::CTRL | Qt::Key_A,
+                       Qt::CTRL | Qt::Key_O);
     Open1->setToolTip(QStringLiteral("Abrir um puzzle gravado"));
     Open1->setIcon(icon("open"));
-    Save1 = makeAction(this, "Save1", QStringLiteral("Gravar"), Qt::CTRL | Qt::Key_G);
+    Save1 = makeAction(this, "Save1", QStringLiteral("&Gravar"), Qt::CTRL | Qt::Key_G,
+                       Qt::CTRL | Qt::Key_S);
     Save1->setToolTip(QStringLiteral("Gravar o puzzle actual"));
     Save1->setIcon(icon("save"));
-    SaveAs1 = makeAction(this, "SaveAs1", QStringLiteral("Gravar Como"));
-    Imp1 = makeAction(this, "Imp1", QStringLiteral("Imprimir"), Qt::CTRL | Qt::Key_P);
+    SaveAs1 = makeAction(this, "SaveAs1", QStringLiteral("Gravar &Como"));
+    Imp1 = makeAction(this, "Imp1", QStringLiteral("&Imprimir"), Qt::CTRL | Qt::Key_P);
     Imp1->setToolTip(QString::fromUtf8("Imprimir o puzzle actual ou vários puzzles"));
     Imp1->setIcon(icon("print"));
-    Exit1 = makeAction(this, "Exit1", QStringLiteral("Sair"), Qt::CTRL | Qt::Key_X);
+    Exit1 = makeAction(this, "Exit1", QStringLiteral("&Sair"), Qt::CTRL | Qt::Key_X,
+                       Qt::CTRL | Qt::Key_Q);
     Exit1->setToolTip(QStringLiteral("Fechar o programa e sair"));
     Exit1->setIcon(icon("exit"));
 
-    Limpar1 = makeAction(this, "Limpar1", QStringLiteral("Limpar"), Qt::CTRL | Qt::Key_L);
-    Bloquear1 = makeAction(this, "Bloquear1", QStringLiteral("Bloquear"), Qt::CTRL | Qt::Key_B);
+    Limpar1 = makeAction(this, "Limpar1", QStringLiteral("&Limpar"), Qt::CTRL | Qt::Key_L);
+    Bloquear1 = makeAction(this, "Bloquear1", QStringLiteral("&Bloquear"), Qt::CTRL | Qt::Key_B);
     Bloquear1->setToolTip(QString::fromUtf8("Bloquear os números do puzzle"));
     {
         QIcon lock = icon("lock");
         lock.addFile(QStringLiteral(":/icons/lock-disabled.svg"), QSize(), QIcon::Disabled);
         Bloquear1->setIcon(lock);
     }
-    Refazer1 = makeAction(this, "Refazer1", QStringLiteral("Refazer"), Qt::CTRL | Qt::Key_R);
+    Refazer1 = makeAction(this, "Refazer1", QStringLiteral("Re&fazer"), Qt::CTRL | Qt::Key_R);
     Refazer1->setToolTip(QStringLiteral("Reiniciar o puzzle actual"));
     Refazer1->setIcon(icon("restart"));
-    BarraNum1 = makeAction(this, "BarraNum1", QStringLiteral("\"^\" Activado"));
+    BarraNum1 = makeAction(this, "BarraNum1", QStringLiteral("\"^\" Acti&vado"));
     BarraNum1->setCheckable(true);
     BarraNum1->setChecked(true);
-    Comajuda1 = makeAction(this, "Comajuda1", QStringLiteral("Com ajuda"));
+    Comajuda1 = makeAction(this, "Comajuda1", QStringLiteral("&Com ajuda"));
     Comajuda1->setCheckable(true);
     // "Refazer" restarts the puzzle, so taking back and repeating a change
     // have names of their own that do not pair with it.
-    Anular1 = makeAction(this, "Anular1", QStringLiteral("Anular"), Qt::CTRL | Qt::Key_Z);
-    Repetir1 = makeAction(this, "Repetir1", QStringLiteral("Repetir"));
+    Anular1 = makeAction(this, "Anular1", QStringLiteral("&Anular"), Qt::CTRL | Qt::Key_Z);
+    Repetir1 = makeAction(this, "Repetir1", QStringLiteral("&Repetir"));
     Repetir1->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     RealcarIguais1 =
-        makeAction(this, "RealcarIguais1", QString::fromUtf8("Realçar números iguais"));
+        makeAction(this, "RealcarIguais1", QString::fromUtf8("R&ealçar números iguais"));
     RealcarIguais1->setCheckable(true);
 
-    Build1 = makeAction(this, "Build1", QStringLiteral("Gerar Novo"), Qt::Key_F2);
+    Build1 = makeAction(this, "Build1", QStringLiteral("&Gerar Novo"), Qt::Key_F2);
     Build1->setToolTip(QStringLiteral("Gerar um puzzle novo"));
     Build1->setIcon(icon("generate"));
-    Configurar1 = makeAction(this, "Configurar1", QStringLiteral("Configurar"), Qt::Key_F3);
+    Configurar1 = makeAction(this, "Configurar1", QStringLiteral("&Configurar"), Qt::Key_F3);
     Configurar1->setToolTip(QString::fromUtf8("Configurar nível de dificuldade"));
     Configurar1->setIcon(icon("config"));
-    Configure1 = makeAction(this, "Configure1", QStringLiteral("Configurar"));
+    Configure1 = makeAction(this, "Configure1", QStringLiteral("&Configurar"));
     Configure1->setToolTip(Configurar1->toolTip());
     Configure1->setIcon(Configurar1->icon());
     // One command, two handlers: the button follows the menu item's state.
     connect(Configurar1, &QAction::enabledChanged, Configure1, &QAction::setEnabled);
-    Solve2 = makeAction(this, "Solve2", QStringLiteral("Resolver"), Qt::Key_F5);
+    Solve2 = makeAction(this, "Solve2", QStringLiteral("&Resolver"), Qt::Key_F5);
     Solve2->setToolTip(QStringLiteral("Resolver o puzzle"));
     Solve2->setIcon(icon("solve"));
-    Sugestao1 = makeAction(this, "Sugestao1", QString::fromUtf8("Sugestão"), Qt::Key_F6);
+    Sugestao1 = makeAction(this, "Sugestao1", QString::fromUtf8("&Sugestão"), Qt::Key_F6);
     VerificarSoluo1 =
-        makeAction(this, "VerificarSoluo1", QString::fromUtf8("Verificar Solução"), Qt::Key_F9);
+        makeAction(this, "VerificarSoluo1", QString::fromUtf8("&Verificar Solução"), Qt::Key_F9);
     VerificarSoluo1->setToolTip(QString::fromUtf8("Verificar a solução "));
     VerificarSoluo1->setIcon(icon("verify"));
     GeraremExcel1 =
-        makeAction(this, "GeraremExcel1", QStringLiteral("Gerar em Excel"), Qt::Key_F10);
+        makeAction(this, "GeraremExcel1", QStringLiteral("Gerar em &Excel"), Qt::Key_F10);
     GeraremExcel1->setToolTip(QStringLiteral("Gerar puzzles em Excel"));
     GeraremExcel1->setIcon(icon("excel"));
 
-    Ajuda1 = makeAction(this, "Ajuda1", QStringLiteral("Ajuda"));
+    Ajuda1 = makeAction(this, "Ajuda1", QStringLiteral("&Ajuda"), {}, Qt::Key_F1);
     Ajuda1->setToolTip(QStringLiteral("Regras e comandos do programa"));
     Ajuda1->setIcon(icon("help"));
-    About1 = makeAction(this, "About1", QStringLiteral("Sobre"));
+    About1 = makeAction(this, "About1", QStringLiteral("&Sobre"));
     About1->setToolTip(QString::fromUtf8("Informação de Copyright"));
     About1->setIcon(icon("about"));
 
@@ -196,6 +205,8 @@ void TForm1::createActions() {
     connect(Anular1, &QAction::triggered, this, &TForm1::Anular1Click);
     connect(Repetir1, &QAction::triggered, this, &TForm1::Repetir1Click);
     connect(RealcarIguais1, &QAction::triggered, this, &TForm1::RealcarIguais1Click);
+    // The check mark is the option: whoever sets it, the board follows.
+    connect(RealcarIguais1, &QAction::toggled, &interaction_, &BoardInteraction::setHighlighting);
     connect(&history_, &BoardHistory::changed, this, &TForm1::updateHistoryActions);
     updateHistoryActions();
     connect(Configurar1, &QAction::triggered, this, &TForm1::Configurar1Click);
@@ -214,13 +225,13 @@ void TForm1::createActions() {
 void TForm1::createMenus() {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
-    QMenu* file = bar->addMenu(QStringLiteral("Ficheiro"));
+    QMenu* file = bar->addMenu(QStringLiteral("&Ficheiro"));
     file->setObjectName(QStringLiteral("Ficheiro1"));
     file->addActions({New1, Open1, Save1, SaveAs1, Imp1});
     file->addSeparator();
     file->addAction(Exit1);
 
-    QMenu* edit = bar->addMenu(QStringLiteral("Editar"));
+    QMenu* edit = bar->addMenu(QStringLiteral("&Editar"));
     edit->setObjectName(QStringLiteral("Editar1"));
     edit->addActions({Anular1, Repetir1});
     edit->addSeparator();
@@ -230,7 +241,7 @@ void TForm1::createMenus() {
     edit->addSeparator();
     edit->addActions({Comajuda1, RealcarIguais1});
 
-    QMenu* puzzle = bar->addMenu(QStringLiteral("Puzzle"));
+    QMenu* puzzle = bar->addMenu(QStringLiteral("&Puzzle"));
     puzzle->setObjectName(QStringLiteral("Puzzle1"));
     puzzle->addActions({Build1, Configurar1});
     puzzle->addSeparator();
@@ -238,7 +249,7 @@ void TForm1::createMenus() {
     puzzle->addSeparator();
     puzzle->addAction(GeraremExcel1);
 
-    QMenu* help = bar->addMenu(QStringLiteral("Ajuda"));
+    QMenu* help = bar->addMenu(QStringLiteral("&Ajuda"));
     help->setObjectName(QStringLiteral("Ajuda2"));
     help->addActions({Ajuda1, About1});
 }
@@ -286,14 +297,13 @@ void TForm1::createClient() {
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Panel1->setMinimumSize(1, 1);
     Panel1->installEventFilter(this);
-    view_ = new BoardView(board_, Panel1);
+    view_ = new BoardView(board_, interaction_, Panel1);
     connect(view_, &BoardView::cellClicked, this, &TForm1::StringGridDataClickCell);
     connect(view_, &BoardView::cellRightClicked, this, &TForm1::StringGridDataRightClickCell);
-    // The tint follows the digit of the cell clicked last, whoever changes it.
-    connect(&board_, &BoardModel::cellChanged, this, [this](int col, int row) {
-        if (col == highlightCol_ && row == highlightRow_)
-            refreshHighlight();
-    });
+    connect(view_, &BoardView::cellMenuRequested, this, &TForm1::StringGridDataRightClickCell);
+    connect(&interaction_, &BoardInteraction::entryStarted, this, &TForm1::resetStatusText);
+    // Arrows and digits work at once; nothing shows until a key is used.
+    view_->setFocus(Qt::OtherFocusReason);
     layout->addWidget(Panel1, 1);
 
     AdvPanel1 = new QFrame(client);
@@ -323,6 +333,7 @@ void TForm1::createClient() {
     for (int d = 1; d <= 9; ++d) {
         QToolButton* button = addButton(qPrintable(QStringLiteral("E%1").arg(d)), d);
         button->setText(QString::number(d));
+        button->setAccessibleName(QStringLiteral("Algarismo %1").arg(d));
         button->setFont(digitFont);
         QPalette palette = button->palette();
         palette.setColor(QPalette::ButtonText, Qt::gray);
@@ -331,10 +342,18 @@ void TForm1::createClient() {
     }
     digitButtons_[0] = addButton("E0", 0);
     digitButtons_[0]->setIcon(icon("eraser"));
+    digitButtons_[0]->setAccessibleName(QStringLiteral("Apagar"));
+    digitButtons_[0]->setToolTip(QStringLiteral("Apagar: os cliques esvaziam as casas"));
     E99 = addButton("E99", 99);
     E99->setIcon(icon("pointer"));
+    E99->setAccessibleName(QStringLiteral("Seta"));
+    E99->setToolTip(QStringLiteral("Seta: os cliques não colocam números"));
     E99->setChecked(true);
-    connect(NumberGroup, &QButtonGroup::idClicked, this, [this](int id) {
+    // A button goes down by a click, the keyboard, or an assistive
+    // technology's toggle, which clicks nothing.
+    connect(NumberGroup, &QButtonGroup::idToggled, this, [this](int id, bool down) {
+        if (!down)
+            return;
         if (id == 99)
             E99Click();
         else
@@ -342,7 +361,7 @@ void TForm1::createClient() {
     });
     CheckNum = new QCheckBox(QStringLiteral("^"), AdvPanel1);
     CheckNum->setObjectName(QStringLiteral("CheckNum"));
-    CheckNum->setToolTip(BarraNum1->text());
+    CheckNum->setToolTip(BarraNum1->toolTip());
     connect(CheckNum, &QCheckBox::clicked, this, &TForm1::CheckNumClick);
     bar->addWidget(CheckNum, 0, Qt::AlignHCenter);
     bar->addStretch(1);
@@ -354,7 +373,7 @@ void TForm1::createStatusBar() {
     StatusBarData = new QStatusBar(this);
     StatusBarData->setObjectName(QStringLiteral("StatusBarData"));
     for (int i = 0; i < 3; ++i) {
-        auto* panel = new QLabel(StatusBarData);
+        auto* panel = new StatusPanel(StatusBarData);
         panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         panels_[i] = panel;
@@ -374,7 +393,7 @@ void TForm1::createStatusBar() {
 }
 
 void TForm1::fitStatusPanel(int index) {
-    QLabel* panel = panels_.at(index);
+    StatusPanel* panel = panels_.at(index);
     const QString shown = panel->text();
     int width = StatusPanelWidths[index];
     for (const QString& text : panelTexts_.at(index)) {
@@ -474,7 +493,7 @@ void TForm1::readSettings() {
 // Status bar ------------------------------------------------------------------
 
 void TForm1::setStatusPanel(int index, const QString& text) {
-    QLabel* panel = panels_.at(index);
+    StatusPanel* panel = panels_.at(index);
     if (index < 2 && !panelTexts_.at(index).contains(text)) {
         panelTexts_.at(index) << text;
         fitStatusPanel(index);
@@ -487,6 +506,10 @@ void TForm1::setStatusPanel(int index, const QString& text) {
     panel->setText(text);
     if (!StatusBarData->isVisible())
         return;
+    // News only: not the notice every command shows again, nor the texts a
+    // batch runs through.
+    if (!batchPainting() && !text.trimmed().isEmpty() && text != NoticeText)
+        panel->announce();
     // In a batch the label's own update waits for the next frame when this one
     // is painted already.
     if (batchPainting())
@@ -565,9 +588,7 @@ bool TForm1::lockEnabled() const {
 }
 
 void TForm1::resetHistory() {
-    history_.reset();
-    highlightCol_ = highlightRow_ = -1;
-    refreshHighlight();
+    interaction_.restart();
 }
 
 void TForm1::LayoutBoard() {
@@ -663,18 +684,13 @@ void TForm1::DigitClick(int digit) {
 void TForm1::E99Click() {}
 
 void TForm1::StringGridDataClickCell(int col, int row) {
-    if (!E99->isChecked()) {
-        resetStatusText();
-        if (!board_.locked(col, row)) {
-            history_.enter(col, row, SelectedDigit);
-            if (BarraNum1->isChecked()) {
-                E99->setChecked(true);
-                SelectedDigit.clear();
-            }
-        }
+    if (!E99->isChecked() && interaction_.place(col, row, SelectedDigit) &&
+        BarraNum1->isChecked()) {
+        E99->setChecked(true);
+        SelectedDigit.clear();
     }
-    // Whatever the number bar did with the click, it points at a digit.
-    highlightFrom(col, row);
+    // Whatever the number bar did with the click, it points at a cell.
+    interaction_.pointAt(col, row);
 }
 
 void TForm1::BarraNum1Click() {
@@ -717,64 +733,22 @@ void TForm1::updateHistoryActions() {
 
 void TForm1::RealcarIguais1Click() {
     const bool on = RealcarIguais1->isChecked();
-    highlightCol_ = highlightRow_ = -1;
-    refreshHighlight();
     Reg1.WriteSetting(QStringLiteral("Realce"), on ? QStringLiteral("1") : QStringLiteral("0"));
-}
-
-void TForm1::highlightFrom(int col, int row) {
-    if (!RealcarIguais1->isChecked())
-        return;
-    highlightCol_ = col;
-    highlightRow_ = row;
-    refreshHighlight();
-}
-
-void TForm1::refreshHighlight() {
-    int digit = 0;
-    if (RealcarIguais1->isChecked() && highlightCol_ >= 0) {
-        digit = CellNumber(highlightCol_, highlightRow_);
-        if (digit < 1 || digit > 9)
-            digit = 0;
-    }
-    view_->setHighlightDigit(digit);
 }
 
 // Candidate popup -------------------------------------------------------------
 
 void TForm1::StringGridDataRightClickCell(int col, int row, const QPoint& globalPos) {
-    highlightFrom(col, row);
     PopupRow = row;
     PopupCol = col;
-    view_->setCurrentCell(col, row);
+    interaction_.pointAt(col, row);
     view_->setFocus(Qt::MouseFocusReason);
     const bool help = Comajuda1->isChecked();
     const bool openPopup = CellNumber(col, row) == 0 && help;
-
-    std::array<bool, 10> used{};
-    const int boxCol = 3 * (col / 3);
-    const int boxRow = 3 * (row / 3);
-    for (int i = 0; i < 9; ++i) {
-        for (const int n :
-             {CellNumber(col, i), CellNumber(i, row), CellNumber(boxCol + i % 3, boxRow + i / 3)})
-            if (n > 0 && n <= 9)
-                used[n] = true;
-    }
-    QString candidates;
-    for (QAction* entry : PopupDigits)
-        entry->setEnabled(false);
-    for (int d = 1; d <= 9; ++d) {
-        if (!used[d]) {
-            candidates += u' ' + QString::number(d);
-            PopupDigits[d - 1]->setEnabled(true);
-        }
-    }
-    StatusText = NoticeText;
-    if (help) {
-        StatusText = QString::fromUtf8("Válidos:  C: ") + QString::number(col + 1) +
-                     QStringLiteral(" - L: ") + QString::number(row + 1) + QStringLiteral(" -> ") +
-                     (CellNumber(col, row) == 0 ? candidates : QStringLiteral("Preenchido."));
-    }
+    const std::array<bool, 10> allowed = interaction_.allowedDigits(col, row);
+    for (int d = 1; d <= 9; ++d)
+        PopupDigits[d - 1]->setEnabled(allowed[d]);
+    StatusText = help ? interaction_.candidateText(col, row) : NoticeText;
     setStatusPanel(2, StatusText);
     if (openPopup)
         PMenu1->popup(globalPos);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/BoardHistory.h"
+#include "ui/BoardInteraction.h"
 #include "ui/BoardModel.h"
 #include "ui/EasyReg.h"
 #include "ui/FramePacer.h"
@@ -23,6 +24,7 @@ class QToolBar;
 namespace malvor {
 
 class BoardView;
+class StatusPanel;
 class TFormConfig;
 
 // The main window: the board, the number bar, the menus and tool bar, the
@@ -39,6 +41,8 @@ public:
     // The player's own changes, to take back and repeat; every change the
     // player makes to the board goes through it.
     BoardHistory& history() { return history_; }
+    // The cursor, the highlighting and the player's entry path on the board.
+    BoardInteraction& interaction() { return interaction_; }
     QWidget* boardView() const;
     BoardView* StringGridData() const { return view_; }
 
@@ -193,15 +197,14 @@ private:
     void centreOnScreen();
     void fitStatusPanel(int index);
     void updateHistoryActions();
-    void highlightFrom(int col, int row);
-    void refreshHighlight();
 
     BoardModel board_;
     BoardHistory history_{board_};
+    BoardInteraction interaction_{board_, history_};
     TEasyReg Reg1;
     BoardView* view_ = nullptr;
     std::array<QToolButton*, 10> digitButtons_{};
-    std::array<QLabel*, 3> panels_{};
+    std::array<StatusPanel*, 3> panels_{};
     // Every text the first two panels have had to show, so each stays wide enough.
     std::array<QStringList, 2> panelTexts_;
     QSize designSize_;
@@ -211,9 +214,6 @@ private:
     bool outerSizeApplied_ = false;
     TFormConfig* formConfig_ = nullptr;
     bool laidOut_ = false;
-    // The cell last clicked while same-digit highlighting is on; -1: none.
-    int highlightCol_ = -1;
-    int highlightRow_ = -1;
     QString startupError_;
     int batchDepth_ = 0;
     FramePacer pacer_;

@@ -92,6 +92,8 @@ void PuzzleCommands::Sugestao1Click() {
     case HintOutcome::Found: {
         // An open cell is unlocked, so the digit shows in the player's black.
         form_.history().enter(hint.col, hint.row, QString::number(hint.digit));
+        // The keyboard goes on from the cell the hint filled.
+        form_.interaction().setCursor(hint.col, hint.row);
         static const char* const reasons[] = {"único candidato", "único lugar na coluna",
                                               "único lugar na linha", "único lugar no quadrado"};
         form_.setStatusText(QStringLiteral("C: %1 - L: %2 -> %3 (%4)")

@@ -126,6 +126,8 @@ void TAboutBox::fsBitBtn1Click() {
 void TAboutBox::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     centreOnScreen(this, parentWidget());
+    // Enter closes the box; the link is one Tab away, never where Enter lands.
+    fsBitBtn1->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace malvor

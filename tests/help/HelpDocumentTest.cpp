@@ -114,6 +114,23 @@ TEST_F(HelpDocument, RulesComeInThreeBodyParagraphs) {
     EXPECT_TRUE(body[1]->text().contains(QString::fromUtf8("3 × 3")));
 }
 
+// The keys that play the board are told with the rules; F1 with the help itself.
+TEST_F(HelpDocument, TellsHowToPlayFromTheKeyboard) {
+    const int rules = find("REGRAS:");
+    ASSERT_GE(rules, 0);
+    const QString howToPlay = doc.paragraphs[rules + 1].text();
+    EXPECT_TRUE(howToPlay.contains(QString::fromUtf8("algarismos de 1 a 9")));
+    for (const char* key : {"teclado", "setas", "Home", "End", "Delete", "Backspace",
+                            "tecla de menu", "Shift+F10", "Alt"})
+        EXPECT_TRUE(howToPlay.contains(QLatin1String(key))) << key;
+    int help = -1;
+    for (std::size_t i = 0; i < doc.paragraphs.size(); ++i)
+        if (doc.paragraphs[i].text().startsWith("Ajuda: "))
+            help = static_cast<int>(i);
+    ASSERT_GE(help, 0);
+    EXPECT_TRUE(doc.paragraphs[help].text().contains("(F1)"));
+}
+
 TEST_F(HelpDocument, DescribesEveryMenuCommandInMenuOrder) {
     const std::vector<std::pair<QString, QStringList>> menus = {
         {"Ficheiro:", {"Novo", "Abrir", "Gravar", "Gravar Como", "Imprimir", "Sair"}},

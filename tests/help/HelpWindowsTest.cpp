@@ -6,6 +6,7 @@
 #include "tests/support/ScriptedDialogs.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -162,6 +163,28 @@ TEST(AboutBox, LinkOpensTheMakersSiteThroughTheDesktop) {
     ASSERT_EQ(dialogs.openedUrls.size(), 1u);
     EXPECT_EQ(dialogs.openedUrls[0], QUrl(MakerSite));
     EXPECT_TRUE(closed) << "FECHAR closes the box";
+}
+
+TEST(AboutBox, EnterClosesTheBoxAndOpensNoPage) {
+    test::ScriptedDialogs dialogs;
+    TAboutBox box;
+    QAction about(QStringLiteral("Sobre"));
+    connectHelpCommands(nullptr, &about, nullptr, &box);
+    for (int time = 0; time < 2; ++time) {
+        SCOPED_TRACE(time == 0 ? "first showing" : "shown again");
+        bool closed = false;
+        dialogs.windows.push_back(whileShown(
+            [&](QDialog* w) {
+                ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+                EXPECT_EQ(QApplication::focusWidget(), box.fsBitBtn1);
+                EXPECT_TRUE(box.fsBitBtn1->isDefault());
+                QTest::keyClick(w->windowHandle(), Qt::Key_Return);
+            },
+            &closed));
+        about.trigger();
+        EXPECT_TRUE(closed);
+        EXPECT_TRUE(dialogs.openedUrls.empty());
+    }
 }
 
 TEST(AboutBox, LinkAnswersTheKeyboard) {

@@ -487,6 +487,7 @@ TEST_F(MainWindow, ClicksReachTheCellsUpToTheFrameButNotOnIt) {
 
 // Commands, menus and tool bar --------------------------------------------------
 
+// Captions carry "&" before their mnemonic letter.
 TEST_F(MainWindow, MenusHoldEveryCommandWithItsCaptionShortcutAndSeparators) {
     TForm1& f = start();
     struct Item {
@@ -494,36 +495,36 @@ TEST_F(MainWindow, MenusHoldEveryCommandWithItsCaptionShortcutAndSeparators) {
         const char* shortcut; // nullptr: a separator
     };
     const std::pair<const char*, std::vector<Item>> menus[] = {
-        {"Ficheiro",
-         {{"Novo", "Ctrl+N"},
-          {"Abrir", "Ctrl+A"},
-          {"Gravar", "Ctrl+G"},
-          {"Gravar Como", ""},
-          {"Imprimir", "Ctrl+P"},
+        {"&Ficheiro",
+         {{"&Novo", "Ctrl+N"},
+          {"&Abrir", "Ctrl+A"},
+          {"&Gravar", "Ctrl+G"},
+          {"Gravar &Como", ""},
+          {"&Imprimir", "Ctrl+P"},
           {"", nullptr},
-          {"Sair", "Ctrl+X"}}},
-        {"Editar",
-         {{"Anular", "Ctrl+Z"},
-          {"Repetir", "Ctrl+Shift+Z"},
+          {"&Sair", "Ctrl+X"}}},
+        {"&Editar",
+         {{"&Anular", "Ctrl+Z"},
+          {"&Repetir", "Ctrl+Shift+Z"},
           {"", nullptr},
-          {"Limpar", "Ctrl+L"},
-          {"Bloquear", "Ctrl+B"},
-          {"Refazer", "Ctrl+R"},
+          {"&Limpar", "Ctrl+L"},
+          {"&Bloquear", "Ctrl+B"},
+          {"Re&fazer", "Ctrl+R"},
           {"", nullptr},
-          {"\"^\" Activado", ""},
+          {"\"^\" Acti&vado", ""},
           {"", nullptr},
-          {"Com ajuda", ""},
-          {"Realçar números iguais", ""}}},
-        {"Puzzle",
-         {{"Gerar Novo", "F2"},
-          {"Configurar", "F3"},
+          {"&Com ajuda", ""},
+          {"R&ealçar números iguais", ""}}},
+        {"&Puzzle",
+         {{"&Gerar Novo", "F2"},
+          {"&Configurar", "F3"},
           {"", nullptr},
-          {"Resolver", "F5"},
-          {"Sugestão", "F6"},
-          {"Verificar Solução", "F9"},
+          {"&Resolver", "F5"},
+          {"&Sugestão", "F6"},
+          {"&Verificar Solução", "F9"},
           {"", nullptr},
-          {"Gerar em Excel", "F10"}}},
-        {"Ajuda", {{"Ajuda", ""}, {"Sobre", ""}}}};
+          {"Gerar em &Excel", "F10"}}},
+        {"&Ajuda", {{"&Ajuda", ""}, {"&Sobre", ""}}}};
     const QList<QAction*> top = f.menuBar()->actions();
     ASSERT_EQ(top.size(), 4);
     for (int m = 0; m < 4; ++m) {
@@ -536,9 +537,41 @@ TEST_F(MainWindow, MenusHoldEveryCommandWithItsCaptionShortcutAndSeparators) {
             if (!want.shortcut)
                 continue;
             EXPECT_EQ(items[i]->text(), QString::fromUtf8(want.caption));
+            // The menu shows the first shortcut only.
             EXPECT_EQ(items[i]->shortcut().toString(), want.shortcut) << want.caption;
         }
     }
+}
+
+// One underlined letter per menu and item, none twice in one menu; assistive
+// technologies get the captions without their marker.
+TEST_F(MainWindow, EveryMenuAndItemHasItsOwnMnemonic) {
+    TForm1& f = start();
+    const auto letter = [](const QAction* action) {
+        const QString text = action->text();
+        EXPECT_EQ(text.count(u'&'), 1) << text.toStdString();
+        return text.mid(text.indexOf(u'&') + 1, 1).toLower();
+    };
+    const auto expectUnique = [&](const QList<QAction*>& actions, const QString& where) {
+        QSet<QString> letters;
+        for (const QAction* action : actions) {
+            if (action->isSeparator())
+                continue;
+            const QString key = letter(action);
+            EXPECT_FALSE(letters.contains(key))
+                << key.toStdString() << " twice in " << where.toStdString();
+            letters.insert(key);
+            const QString name = QString(action->text()).remove(u'&');
+            QAccessibleInterface* item =
+                malvor::test::findAccessible(&f, name, QAccessible::MenuItem);
+            ASSERT_NE(item, nullptr) << name.toStdString();
+            EXPECT_FALSE(item->text(QAccessible::Name).contains(u'&'));
+        }
+    };
+    const QList<QAction*> top = f.menuBar()->actions();
+    expectUnique(top, QStringLiteral("the menu bar"));
+    for (const QAction* menu : top)
+        expectUnique(menu->menu()->actions(), menu->text());
 }
 
 TEST_F(MainWindow, ToolBarHasFourteenFlatButtonsInOrderWithTheirTooltips) {

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <array>
+
+namespace malvor {
+
+class BoardHistory;
+class BoardModel;
+
+// How the player works on the board, whatever the device: the cursor (the
+// cell the keyboard works on, which clicks move too), the same-digit
+// highlighting, the one path by which the player's digits reach the board,
+// and the digits a cell may still take. It knows no widget: the board view
+// draws and reports what happens here, the main window wires its commands to it.
+class BoardInteraction : public QObject {
+    Q_OBJECT
+public:
+    BoardInteraction(BoardModel& board, BoardHistory& history, QObject* parent = nullptr);
+
+    BoardModel& board() const { return board_; }
+
+    int cursorCol() const { return cursorCol_; }
+    int cursorRow() const { return cursorRow_; }
+    // Moves the cursor; a place outside the board is brought to its nearest edge.
+    void setCursor(int col, int row);
+    // The player moves the cursor with the keys: pointing at each cell it reaches.
+    void moveCursor(int colSteps, int rowSteps);
+    // The cursor shows only once the player has used the keyboard on the
+    // board; a game played with the mouse looks as it always did.
+    bool cursorShown() const { return cursorShown_; }
+    void showCursor();
+
+    // The player points at a cell (a click, a right click, the cursor moved
+    // or a digit typed there): the cursor goes there and, with highlighting on, every cell
+    // holding the same digit is tinted until the player points elsewhere.
+    void pointAt(int col, int row);
+    void setHighlighting(bool on);
+    bool highlighting() const { return highlighting_; }
+    // The digit tinted now; 0 for none.
+    int highlightDigit() const { return highlightDigit_; }
+
+    // The player's entry of text (a digit, or " " to erase) into a cell, as
+    // the number bar places it: the status note goes back to the notice, a
+    // locked cell refuses (false), anything else is written through the
+    // history, in the cell's own colour.
+    bool place(int col, int row, const QString& text);
+    // A digit typed at the cursor, 1..9, or 0 to erase: the number bar's
+    // entry at the cursor, whatever the number bar has armed.
+    void typeDigit(int digit);
+
+    // The digits 1..9 (by index) that the cell's row, column and box leave
+    // free, counting every digit in them, given or not.
+    std::array<bool, 10> allowedDigits(int col, int row) const;
+    // The candidate line of the status bar for the cell: where it is and the
+    // digits it may take, or that it is filled.
+    QString candidateText(int col, int row) const;
+
+    // A command has set the board, not the player: the history starts afresh
+    // and the highlighting waits for the player to point at a cell again.
+    void restart();
+
+signals:
+    void cursorMoved(int col, int row);
+    void cursorShownChanged();
+    void highlightDigitChanged(int digit);
+    // An entry starts: the status bar shows its notice again.
+    void entryStarted();
+
+private:
+    void refreshHighlight();
+
+    BoardModel& board_;
+    BoardHistory& history_;
+    int cursorCol_ = 0;
+    int cursorRow_ = 0;
+    bool cursorShown_ = false;
+    bool highlighting_ = false;
+    // The cell pointed at last while highlighting is on; -1: none.
+    int highlightCol_ = -1;
+    int highlightRow_ = -1;
+    int highlightDigit_ = 0;
+};
+
+} // namespace malvor
