@@ -187,7 +187,7 @@ void passesDebiansChecker(const Package& package) {
     if (!haveChecker("lintian"))
         return;
     const auto lint =
-        test::runTool("lintian", {"--info", "--fail-on", "error,warning", package.deb});
+        test::runTool("lintian", {"--display-info", "--fail-on", "error,warning", package.deb});
     ASSERT_TRUE(lint);
     EXPECT_EQ(lint->exitCode, 0) << (lint->output + lint->errors).toStdString();
     QStringList making = {"binary-has-unneeded-section", "unstripped-binary-or-object"};
@@ -349,6 +349,9 @@ void holdsNoTraceOfItsBuild(const Package& package) {
         EXPECT_EQ(gzip[3] & 0x08, 0) << path << ": holds a file name";
         EXPECT_EQ(gzip.mid(4, 4), QByteArray(4, '\0')) << path << ": holds a time";
     }
+    // The sanitizers keep the places of the sources in the programs, for their reports.
+    if (MALVOR_SANITIZED)
+        return;
     QDirIterator files(package.tree + "/usr", QDir::Files, QDirIterator::Subdirectories);
     while (files.hasNext()) {
         const QString path = files.next();
