@@ -21,7 +21,8 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_MALVOR_STRIP "${CMAKE_STRIP}")
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/MalvorPackageStrip.cmake)
 # Packing one commit twice gives the same bytes: the times inside come from
-# the sources, and the owner, the order and the compressed files are fixed.
+# the sources; cpack gives every file to root in a fixed order, and the
+# compressed files we make carry no time.
 set(CPACK_MALVOR_SOURCE_DIR "${CMAKE_SOURCE_DIR}")
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/MalvorPackageDate.cmake)
 

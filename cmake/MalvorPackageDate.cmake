@@ -6,7 +6,8 @@ if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
     execute_process(COMMAND git -C "${CPACK_MALVOR_SOURCE_DIR}" rev-parse --show-toplevel
                     OUTPUT_VARIABLE top OUTPUT_STRIP_TRAILING_WHITESPACE
                     RESULT_VARIABLE failed ERROR_QUIET)
-    if(NOT failed AND top STREQUAL CPACK_MALVOR_SOURCE_DIR)
+    file(REAL_PATH "${CPACK_MALVOR_SOURCE_DIR}" sources)
+    if(NOT failed AND top STREQUAL sources)
         execute_process(COMMAND git -C "${CPACK_MALVOR_SOURCE_DIR}" log -1 --format=%ct
                         OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
     endif()
