@@ -208,7 +208,8 @@ void passesDebiansChecker(const Package& package) {
 
 // What a software centre reads of the metainfo file.
 struct Listing {
-    QString id, launchable;
+    QString id, launchable, contentRating;
+    QSet<QString> elements;
     QStringList binaries, mediaTypes;
     QStringList releases; // "version date", newest first
     // The shown texts outside the releases, as "element language", in order.
@@ -229,11 +230,14 @@ Listing readListing(const QByteArray& xml) {
         const QString parent = path.isEmpty() ? QString() : path.last();
         const bool inReleases = path.contains("releases");
         path << name;
+        listing.elements << name;
         const auto attribute = [&](const char* key) {
             return reader.attributes().value(QLatin1String(key)).toString();
         };
         if (name == "release") {
             listing.releases << attribute("version") + " " + attribute("date");
+        } else if (name == "content_rating") {
+            listing.contentRating = attribute("type");
         } else if (!inReleases && (name == "summary" || name == "p" || name == "li")) {
             const QString language = attribute("xml:lang");
             const QString text = reader.readElementText().simplified();
@@ -308,6 +312,11 @@ void listedForTheSoftwareCentres(const Package& package) {
 
     const Listing listing = readListing(package.contents(path));
     EXPECT_EQ(listing.id, AppId);
+    // What the centres show beside the texts; the validator only notes a
+    // missing age rating, and a centre then shows the game without one.
+    for (const char* element : {"name", "developer_name", "url", "category"})
+        EXPECT_TRUE(listing.elements.contains(element)) << element;
+    EXPECT_TRUE(listing.contentRating.startsWith("oars-")) << listing.contentRating.toStdString();
     EXPECT_EQ(listing.launchable, AppId + ".desktop");
     for (const QString& binary : listing.binaries)
         EXPECT_TRUE(QFileInfo(package.tree + "/usr/games/" + binary).isExecutable())
