@@ -26,3 +26,13 @@ message(STATUS "Debian build flags: ${malvor_cppflags} ${malvor_cxxflags} ${malv
 # The last map that matches wins, and the build folder may lie in the sources.
 add_compile_options("-ffile-prefix-map=${CMAKE_SOURCE_DIR}=."
                     "-ffile-prefix-map=${CMAKE_BINARY_DIR}=.")
+
+# Qt's resource compiler writes each file's time into the program unless told
+# a time to use; every step of the build that is no compiler's is told the
+# sources' time.
+include(${CMAKE_CURRENT_LIST_DIR}/MalvorSourceDate.cmake)
+malvor_source_date("${CMAKE_SOURCE_DIR}" malvor_epoch)
+if(malvor_epoch)
+    set_property(GLOBAL PROPERTY RULE_LAUNCH_CUSTOM
+                 "${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${malvor_epoch}")
+endif()
