@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("Malvor Sudoku"));
     malvor::Program::loadQtTranslations(app);
     // Matches the installed desktop entry, so the desktop shows our name and picture.
-    QGuiApplication::setDesktopFileName(QStringLiteral("malvor-sudoku"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.malvor.Sudoku"));
     // The arguments Qt left, as the system's bytes: a file name that is not
     // UTF-8 still names its file.
     QStringList arguments;

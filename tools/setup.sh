@@ -19,12 +19,13 @@ if [ "$mode" = test ]; then
     # The suite: GoogleTest, benchmarks, clang for the fuzz targets, Qt's
     # platform interface to queue input as the window system does, the
     # independent readers the workbook and printing tests open files with, and
-    # the tools that make and check the Debian package and its manual pages, and
-    # the accessibility bus with the reader that plays the board as a screen reader.
+    # the tools that make and check the Debian package, its manual pages and
+    # its listing in the software centres, and the accessibility bus with the
+    # reader that plays the board as a screen reader.
     packages+=(googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev qt6-base-private-dev
         python3 python3-xlrd python3-olefile gnumeric xvfb xauth
         desktop-file-utils shared-mime-info dpkg-dev file groff-base poppler-utils
-        dbus-daemon at-spi2-core python3-pyatspi xdotool)
+        lintian appstream dbus-daemon at-spi2-core python3-pyatspi xdotool)
 fi
 
 missing=()

@@ -9,7 +9,8 @@
 
 namespace {
 
-const QString Desktop = QStringLiteral(MALVOR_SOURCE_DIR "/files/desktop/malvor-sudoku.desktop");
+const QString Desktop =
+    QStringLiteral(MALVOR_SOURCE_DIR "/files/desktop/example.malvor.Sudoku.desktop");
 const QString MimeXml = QStringLiteral(MALVOR_SOURCE_DIR "/files/desktop/malvor-sudoku.xml");
 const QString MimeType = QStringLiteral("application/x-malvor-sudoku");
 
