@@ -1,7 +1,9 @@
 # The Debian package, made by `cpack -G DEB` in a Release build. Its version is
 # the project's; its dependencies are the shared libraries the programs link,
 # found by dpkg-shlibdeps, plus what the game loads at run time without linking
-# it: the SVG icon plug-ins, Qt's Portuguese catalogues and the fonts the board
+# it: the SVG icon plug-ins, Qt's platform plug-ins (only recommended by Qt's
+# own libraries, so an install without recommendations would leave the game
+# without a window system), Qt's Portuguese catalogues and the fonts the board
 # and the workbooks are drawn with.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME malvor-sudoku)
@@ -33,7 +35,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.malvor.example")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-translations-l10n, fonts-comic-neue, fonts-liberation2")
+    "qt6-qpa-plugins, qt6-translations-l10n, fonts-comic-neue, fonts-liberation2")
 # Qt's own platform plug-in for Wayland sessions; without it the game runs
 # through XWayland.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")

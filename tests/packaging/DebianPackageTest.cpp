@@ -122,7 +122,7 @@ void namesItsVersionAndWhatTheGameNeedsToRun(const Package& package) {
     // The linked libraries come from dpkg-shlibdeps, the rest are loaded at run time.
     for (const char* name :
          {"libc6", "libstdc++6", "libqt6core6", "libqt6gui6", "libqt6widgets6", "libqt6svg6",
-          "qt6-translations-l10n", "fonts-comic-neue", "fonts-liberation2"})
+          "qt6-qpa-plugins", "qt6-translations-l10n", "fonts-comic-neue", "fonts-liberation2"})
         EXPECT_TRUE(depends.contains(name)) << name << " missing from " << field.toStdString();
 }
 
