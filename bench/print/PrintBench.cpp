@@ -1,12 +1,12 @@
 // Printing worksheets to PDF: 99 pages of nine new puzzles, as the command
 // line makes them and as the Print command makes them on the main window.
 #include "app/Program.h"
+#include "bench/support/BenchDialogs.h"
 #include "engine/Random.h"
 #include "engine/SuGrid.h"
 #include "print/PdfPages.h"
 #include "print/windows/PrintCommands.h"
 #include "print/windows/Unit3.h"
-#include "ui/DialogSeam.h"
 #include "ui/SuMain.h"
 
 #include <QApplication>
@@ -19,34 +19,6 @@
 using namespace malvor;
 
 namespace {
-
-// Answers the PDF save dialog with one name, every question with its default.
-class PdfName final : public DialogSeam {
-public:
-    explicit PdfName(QString name) : name_(std::move(name)) { setDialogs(this); }
-    ~PdfName() override { setDialogs(nullptr); }
-    QMessageBox::StandardButton message(QWidget*, MessageKind kind, const QString&,
-                                        const QString& text, QMessageBox::StandardButtons,
-                                        QMessageBox::StandardButton answer) override {
-        if (kind == MessageKind::Critical || kind == MessageKind::Error)
-            error = text;
-        return answer;
-    }
-    QString openFileName(QWidget*, const QString&, const QString&, const QString&,
-                         const QString&) override {
-        return {};
-    }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&,
-                         const QString&) override {
-        return name_;
-    }
-    int exec(QDialog*) override { return 0; }
-    bool openUrl(const QUrl&) override { return false; }
-    QString error;
-
-private:
-    QString name_;
-};
 
 void BM_CommandLinePages(benchmark::State& state) {
     QTemporaryDir dir;
@@ -73,7 +45,8 @@ void BM_CommandLinePages(benchmark::State& state) {
 void BM_PrintCommandPages(benchmark::State& state) {
     QTemporaryDir dir;
     const QString file = QDir(dir.path()).filePath(QStringLiteral("fichas.pdf"));
-    PdfName seam(file);
+    // The PDF save dialog answered with one name, every question with its default.
+    bench::BenchDialogs seam(bench::BenchDialogs::Boxes::Default, file);
     Program program({});
     program.show();
     auto* imp = static_cast<TFormImp*>(program.formImp());

@@ -5,7 +5,7 @@
 //
 // Offscreen:  QT_QPA_PLATFORM=offscreen startup_bench
 #include "app/Program.h"
-#include "ui/DialogSeam.h"
+#include "bench/support/BenchDialogs.h"
 #include "ui/GuardedApplication.h"
 #include "ui/SuMain.h"
 
@@ -24,26 +24,6 @@
 namespace {
 
 using namespace malvor;
-
-// The box that says the values cannot be kept is answered at once.
-class AnswerEveryBox final : public DialogSeam {
-public:
-    QMessageBox::StandardButton message(QWidget*, MessageKind, const QString&, const QString&,
-                                        QMessageBox::StandardButtons,
-                                        QMessageBox::StandardButton button) override {
-        return button;
-    }
-    QString openFileName(QWidget*, const QString&, const QString&, const QString&,
-                         const QString&) override {
-        return {};
-    }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&,
-                         const QString&) override {
-        return {};
-    }
-    int exec(QDialog*) override { return 0; }
-    bool openUrl(const QUrl&) override { return false; }
-};
 
 enum class Store { Written, Empty, NamedPipe, Folder, HugeFile };
 
@@ -79,8 +59,8 @@ bool makeStore(const QString& folder, Store kind) {
 
 void BM_Start(benchmark::State& state) {
     const auto kind = static_cast<Store>(state.range(0));
-    AnswerEveryBox boxes;
-    setDialogs(&boxes);
+    // The box that says the values cannot be kept is answered at once.
+    const bench::BenchDialogs boxes;
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir folder;
@@ -97,7 +77,6 @@ void BM_Start(benchmark::State& state) {
         program.reset();
         state.ResumeTiming();
     }
-    setDialogs(nullptr);
 }
 BENCHMARK(BM_Start)
     ->ArgName("store")

@@ -8,8 +8,8 @@
 // Offscreen:  QT_QPA_PLATFORM=offscreen export_window_bench
 // On X:       xvfb-run -a env QT_QPA_PLATFORM=xcb export_window_bench
 #include "app/Program.h"
+#include "bench/support/BenchDialogs.h"
 #include "engine/Random.h"
-#include "ui/DialogSeam.h"
 #include "ui/GuardedApplication.h"
 #include "ui/SuMain.h"
 #include "workbook/windows/FilenameEdit.h"
@@ -37,28 +37,6 @@ using namespace malvor;
 
 constexpr std::uint64_t Seed = 20260;
 
-// No box may stop a measured run: each one ends it as an error.
-class NoBoxes final : public DialogSeam {
-public:
-    QString shown;
-    QMessageBox::StandardButton message(QWidget*, MessageKind, const QString&, const QString& text,
-                                        QMessageBox::StandardButtons,
-                                        QMessageBox::StandardButton) override {
-        shown = text;
-        return QMessageBox::Cancel;
-    }
-    QString openFileName(QWidget*, const QString&, const QString&, const QString&,
-                         const QString&) override {
-        return {};
-    }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&,
-                         const QString&) override {
-        return {};
-    }
-    int exec(QDialog*) override { return 0; }
-    bool openUrl(const QUrl&) override { return false; }
-};
-
 int itemOf(int count) {
     for (int i = 0; i < 10; ++i)
         if (TfrmXLs::CountOfItem(i) == count)
@@ -68,14 +46,11 @@ int itemOf(int count) {
 
 struct Session {
     QTemporaryDir folder;
-    NoBoxes boxes;
+    // No box may stop a measured run: each one ends it as an error.
+    bench::BenchDialogs boxes{bench::BenchDialogs::Boxes::Cancel};
     std::unique_ptr<Program> program;
 
-    Session() {
-        setDialogs(&boxes);
-        program = std::make_unique<Program>(QStringList{});
-    }
-    ~Session() { setDialogs(nullptr); }
+    Session() { program = std::make_unique<Program>(QStringList{}); }
 };
 
 // Made after the application and gone before it.
