@@ -54,6 +54,11 @@ public:
     static QColor tinted(const QColor& background);
     // The frame round the cursor's cell, clear against both box shades and the tint.
     static QColor cursorColour();
+    // A digit that clashes, and the player's notes: readable on every shade.
+    static QColor clashColour();
+    static QColor noteColour();
+    // Where the note for a digit 1..9 is drawn in a cell: three rows of three.
+    QRect noteRect(int col, int row, int digit) const;
     // Whether the cursor's frame is drawn: once the keyboard was used on the
     // board, while the board has the focus.
     bool cursorDrawn() const;

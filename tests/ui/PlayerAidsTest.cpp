@@ -179,7 +179,9 @@ TEST_F(PlayerAids, DigitsErasuresAndPopupEntriesAreTakenBackAndRepeated) {
     EXPECT_TRUE(seam.messages.empty());
 }
 
-TEST_F(PlayerAids, EveryBoardCommandStartsAFreshHistory) {
+// A new puzzle is a new game; the board commands on the game in progress
+// are steps of the history instead (BoardCommandUndoTest.cpp).
+TEST_F(PlayerAids, GeneratingOrOpeningAPuzzleStartsAFreshHistory) {
     QTemporaryDir files;
     ASSERT_TRUE(files.isValid());
     // Givens below row 0, the last cell among them.
@@ -218,17 +220,7 @@ TEST_F(PlayerAids, EveryBoardCommandStartsAFreshHistory) {
         std::function<void()> run;     // the command, as the player gives it
     };
     const Command commands[] = {
-        {"Novo", [] {}, [&] { key(Qt::CTRL | Qt::Key_N); }},
-        {"Limpar", [] {}, [&] { key(Qt::CTRL | Qt::Key_L); }},
-        {"Bloquear", [&] { type(OnlyInBoxBoard); },
-         [&] {
-             form().setLockEnabled(true); // as after opening a file
-             key(Qt::CTRL | Qt::Key_B);
-         }},
-        {"Refazer", [&] { lockedPuzzle(OnlyInRowBoard); }, [&] { key(Qt::CTRL | Qt::Key_R); }},
         {"Gerar Novo", givenInLastCell, [&] { key(Qt::Key_F2); }},
-        // A typed puzzle, never locked: solved as it stands, the second time a full board.
-        {"Resolver", [&] { type(OnlyInColumnBoard); }, [&] { key(Qt::Key_F5); }},
         {"Abrir", [] {},
          [&] {
              seam.fileNames.push_back(puzzleFile);
@@ -290,21 +282,28 @@ TEST_F(PlayerAids, EveryBoardCommandStartsAFreshHistory) {
     }
 }
 
-TEST_F(PlayerAids, UndoNeverChangesALockedCell) {
+TEST_F(PlayerAids, UndoTakesALockBackWholeButNeverAnEntryIntoAGiven) {
     keepArmed();
     arm(5);
     clickCell(0, 0);
     arm(6);
     clickCell(4, 4);
     key(Qt::CTRL | Qt::Key_B);
-    expectGreyed(true, true);
+    expectGreyed(false, true);
     undoKey();
+    for (const auto& [col, row, digit] : {std::tuple{0, 0, "5"}, std::tuple{4, 4, "6"}}) {
+        EXPECT_EQ(text(col, row), digit);
+        EXPECT_FALSE(board().locked(col, row));
+        EXPECT_NE(board().colour(col, row), Blue);
+    }
+    EXPECT_TRUE(form().lockEnabled());
     redoKey();
     for (const auto& [col, row, digit] : {std::tuple{0, 0, "5"}, std::tuple{4, 4, "6"}}) {
         EXPECT_EQ(text(col, row), digit);
         EXPECT_TRUE(board().locked(col, row));
         EXPECT_EQ(board().colour(col, row), Blue);
     }
+    EXPECT_FALSE(form().lockEnabled());
 
     // An empty given, as a puzzle file may hold one: the candidate popup may
     // write into it, and then the history forgets, so undo never takes it back.
@@ -528,14 +527,15 @@ TEST_F(PlayerAids, TintKeepsTheGivensBlueReadableOnBothBoxShades) {
 
 // Settings ----------------------------------------------------------------------
 
-TEST_F(PlayerAids, HighlightingIsOffUnlessStoredAndIsTheOnlyNewSetting) {
+TEST_F(PlayerAids, HighlightingIsOffUnlessStored) {
     EXPECT_FALSE(form().RealcarIguais1->isChecked());
     EXPECT_EQ(stored(QStringLiteral("Realce")), "0");
     QSettings settings(QStringLiteral("Malvor"), QStringLiteral("Malvor Sudoku"));
     QStringList keys = settings.allKeys();
     keys.sort();
-    EXPECT_EQ(keys, QStringList({"1.0/Ajuda", "1.0/Altura", "1.0/BarraN", "1.0/Largura",
-                                 "1.0/Nivel", "1.0/Realce"}));
+    EXPECT_EQ(keys,
+              QStringList({"1.0/Ajuda", "1.0/Altura", "1.0/BarraN", "1.0/Erros", "1.0/Largura",
+                           "1.0/LimparNotas", "1.0/Nivel", "1.0/Realce", "1.0/Retomar"}));
 
     // nullptr: nothing stored. A text that is no whole number leaves it off
     // and stays as it was; any other number than 0 switches it on.
@@ -560,7 +560,8 @@ TEST_F(PlayerAids, EveryNewCommandIsReachedByItsNameAndFromTheKeyboard) {
     const std::string puzzle = line();
     std::string hinted = puzzle;
     hinted[4 * 9 + 4] = '9';
-    EXPECT_FALSE(test::activateAccessible(&form(), QStringLiteral("Anular"), QAccessible::MenuItem))
+    EXPECT_FALSE(
+        test::activateAccessible(&form(), QStringLiteral("Repetir"), QAccessible::MenuItem))
         << "greyed";
     ASSERT_TRUE(
         test::activateAccessible(&form(), QString::fromUtf8("Sugestão"), QAccessible::MenuItem))
@@ -577,14 +578,16 @@ TEST_F(PlayerAids, EveryNewCommandIsReachedByItsNameAndFromTheKeyboard) {
     EXPECT_EQ(stored(QStringLiteral("Realce")), "1");
 
     // The option has no shortcut, like its neighbours: the menu bar is worked
-    // from the keyboard: Alt, on to "Editar", open it, up to its last item.
+    // from the keyboard: Alt, on to "Editar", open it, up past the notes'
+    // options and "Mostrar erros" below it.
     QTest::keyClick(&form(), Qt::Key_Alt, Qt::AltModifier);
     QTest::keyClick(form().menuBar(), Qt::Key_Right);
     QTest::keyClick(form().menuBar(), Qt::Key_Down);
     QWidget* menu = QApplication::activePopupWidget();
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->objectName(), "Editar1");
-    QTest::keyClick(menu, Qt::Key_Up); // from the first item round to the last
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(menu, Qt::Key_Up); // from the first item round to the last, and on
     ASSERT_EQ(static_cast<QMenu*>(menu)->activeAction(), form().RealcarIguais1);
     QTest::keyClick(menu, Qt::Key_Return);
     EXPECT_FALSE(form().RealcarIguais1->isChecked());
