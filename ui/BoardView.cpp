@@ -5,6 +5,7 @@
 #include "ui/BoardModel.h"
 
 #include <QAccessible>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -188,8 +189,11 @@ void BoardView::paintEvent(QPaintEvent* event) {
     painter.fillRect(QRect(width() - FrameWidth, 0, FrameWidth, height()), FrameColour);
     painter.setFont(font());
     QFont noteFont = font();
-    // A third of the cell, less a margin: nine marks never touch.
-    noteFont.setPixelSize(std::max(6, std::min(colWidth_, rowHeight_) * 3 / 10));
+    // Smaller than the digits, and at most a third of the cell less a margin:
+    // nine marks never touch.
+    const int digitPixels = QFontInfo(font()).pixelSize();
+    noteFont.setPixelSize(
+        std::max(6, std::min(std::min(colWidth_, rowHeight_) * 3 / 10, digitPixels * 3 / 4)));
     const std::array<bool, 81> clashes = interaction_.shownClashes();
     for (int row = 0; row < 9; ++row) {
         for (int col = 0; col < 9; ++col) {

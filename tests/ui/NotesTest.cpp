@@ -7,6 +7,7 @@
 #include "tests/support/PlayerFixture.h"
 #include "ui/BoardAccessible.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -165,6 +166,38 @@ TEST_F(Notes, AreDrawnSmallInTheirPlacesOnEveryShade) {
         // Small: a third of the cell, where a digit fills most of its height.
         EXPECT_LE(view()->noteRect(col, row, 5).height() * 3, view()->rowHeight());
     }
+}
+
+// The toggle sits on the number bar, beside the digits it changes: the tool
+// bar keeps its fourteen buttons and the window its design size. It is found
+// by its name and pressed without a mouse.
+TEST_F(Notes, TheToggleSitsOnTheNumberBarAndWidensNothing) {
+    form().resize(form().designSize());
+    QApplication::processEvents();
+    EXPECT_EQ(form().minimumSize(), form().designSize());
+    EXPECT_EQ(form().Panel1->size(), QSize(416, 416));
+    int toolButtons = 0;
+    for (const QToolButton* button : form().ToolBar1->findChildren<QToolButton*>())
+        toolButtons += button->isVisible() && button->objectName() != "qt_toolbar_ext_button";
+    EXPECT_EQ(toolButtons, 14);
+    QToolButton* toggle = form().bNotas;
+    ASSERT_TRUE(toggle->isVisible());
+    EXPECT_EQ(toggle->parentWidget(), form().AdvPanel1);
+    EXPECT_TRUE(form().AdvPanel1->rect().contains(toggle->geometry()));
+    // Below everything else there; the number bar's buttons still buttons to hit.
+    EXPECT_LE(form().CheckNum->geometry().bottom(), toggle->geometry().top());
+    for (int d = 0; d <= 10; ++d) {
+        const QToolButton* button = d == 10 ? form().E99 : form().numberButton(d);
+        EXPECT_LE(button->geometry().bottom(), form().CheckNum->geometry().top()) << d;
+        EXPECT_GE(button->height(), 24) << d;
+    }
+
+    ASSERT_TRUE(test::activateAccessible(&form(), QStringLiteral("Notas"), QAccessible::CheckBox))
+        << test::accessibleTree(&form()).join(u'\n').toStdString();
+    EXPECT_TRUE(form().Notas1->isChecked());
+    EXPECT_TRUE(toggle->isChecked());
+    ASSERT_TRUE(test::activateAccessible(&form(), QStringLiteral("Notas"), QAccessible::MenuItem));
+    EXPECT_FALSE(toggle->isChecked());
 }
 
 // Notes are the player's, not the puzzle's: a puzzle file holds the same
