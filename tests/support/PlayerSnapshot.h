@@ -82,10 +82,11 @@ struct PlayerSnapshot {
         return boards;
     }
 
-    // The player's notes, 2 and 9, in the first open empty cell: a puzzle
-    // file does not hold them, so a command that parks the board keeps them aside.
+    // The player's notes, 2 and 9, in the last open empty cell, away from the
+    // digits a test places first: a puzzle file does not hold them, so a
+    // command that parks the board keeps them aside.
     static bool pencilNotes(TForm1& form) {
-        for (int i = 0; i < 81; ++i)
+        for (int i = 80; i >= 0; --i)
             if (form.interaction().toggleNote(i % 9, i / 9, 2))
                 return form.interaction().toggleNote(i % 9, i / 9, 9);
         return false;

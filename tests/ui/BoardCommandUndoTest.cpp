@@ -62,19 +62,20 @@ TEST_F(BoardCommandUndo, EveryBoardCommandIsTakenBackAndRepeatedWhole) {
         const char* name;
         bool fromFile;
         std::function<void()> run;
+        bool clearsNotes; // the player's notes go with the digits
     };
     const Command commands[] = {
-        {"Limpar", true, [&] { key(Qt::CTRL | Qt::Key_L); }},
+        {"Limpar", true, [&] { key(Qt::CTRL | Qt::Key_L); }, true},
         // The file's name comes back too: Gravar writes the game where it was.
-        {"Novo", true, [&] { key(Qt::CTRL | Qt::Key_N); }},
-        {"Refazer", true, [&] { key(Qt::CTRL | Qt::Key_R); }},
+        {"Novo", true, [&] { key(Qt::CTRL | Qt::Key_N); }, true},
+        {"Refazer", true, [&] { key(Qt::CTRL | Qt::Key_R); }, true},
         // The player's digits and notes go, the givens are locked again, the
         // board is solved: all of it comes back.
-        {"Resolver", true, [&] { key(Qt::Key_F5); }},
-        {"Sugestão", true, [&] { key(Qt::Key_F6); }},
-        {"Bloquear after opening", true, [&] { key(Qt::CTRL | Qt::Key_B); }},
+        {"Resolver", true, [&] { key(Qt::Key_F5); }, true},
+        {"Sugestão", true, [&] { key(Qt::Key_F6); }, false},
+        {"Bloquear after opening", true, [&] { key(Qt::CTRL | Qt::Key_B); }, false},
         // Locked for the first time in the run: the locked puzzle is taken back too.
-        {"Bloquear a typed puzzle", false, [&] { key(Qt::CTRL | Qt::Key_B); }},
+        {"Bloquear a typed puzzle", false, [&] { key(Qt::CTRL | Qt::Key_B); }, false},
     };
     const auto take = [this] {
         return Taken{board().state(), form().gameFlags(), form().windowTitle()};
@@ -88,6 +89,10 @@ TEST_F(BoardCommandUndo, EveryBoardCommandIsTakenBackAndRepeatedWhole) {
         const Taken after = take();
         ASSERT_NE(after.board, before.board);
         EXPECT_TRUE(seam.messages.empty());
+        int noted = 0;
+        for (const CellState& cell : after.board)
+            noted += cell.notes != 0;
+        EXPECT_EQ(noted, command.clearsNotes ? 0 : 2);
 
         undoKey();
         EXPECT_EQ(take(), before);
