@@ -5,7 +5,7 @@
 #include "files/PuzzleFile.h"
 #include "help/NoticeTexts.h"
 #include "tests/support/AccessibleDriver.h"
-#include "tests/support/ProgramFixture.h"
+#include "tests/support/PlayerFixture.h"
 #include "tests/support/SingleBoards.h"
 #include "tests/support/SinglesChecker.h"
 #include "ui/BoardView.h"
@@ -41,34 +41,9 @@ const std::string Solved =
 const std::string NoSingleBoard =
     "8..........36......7..9.2...5...7.......457.....1...3...1....68..85...1..9....4..";
 
-class PlayerAids : public test::ProgramTest {
+class PlayerAids : public test::PlayerTest {
 protected:
-    void SetUp() override {
-        ProgramTest::SetUp();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form()));
-    }
-
-    void restart() {
-        program.reset();
-        program = std::make_unique<Program>(QStringList{});
-        form().show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form()));
-    }
-
-    BoardView* view() { return form().StringGridData(); }
-    QString text(int col, int row) { return board().text(col, row); }
-
-    void clickCell(int col, int row) {
-        QTest::mouseClick(view(), Qt::LeftButton, {}, view()->cellRect(col, row).center());
-    }
-    void arm(int digit) { // 0: the eraser
-        QTest::mouseClick(form().numberButton(digit), Qt::LeftButton);
-    }
-    // Each click places the armed digit; the "^" option would disarm it.
-    void keepArmed() {
-        if (form().BarraNum1->isChecked())
-            form().BarraNum1->trigger();
-    }
+    // To the window's own widget: its shortcuts take the keys.
     void key(QKeyCombination keys) {
         QTest::keyClick(&form(), keys.key(), keys.keyboardModifiers());
     }
@@ -97,16 +72,6 @@ protected:
         }
     }
 
-    static QString stored(const QString& name) {
-        return QSettings(QStringLiteral("Malvor"), QStringLiteral("Malvor Sudoku"))
-            .value(QStringLiteral("1.0/") + name)
-            .toString();
-    }
-    static void store(const QString& name, const QString& value) {
-        QSettings(QStringLiteral("Malvor"), QStringLiteral("Malvor Sudoku"))
-            .setValue(QStringLiteral("1.0/") + name, value);
-    }
-
     // A right click on the cell, then the digit chosen in the popup from the keyboard.
     void fromPopup(int digit, int col, int row) {
         QTest::mousePress(view(), Qt::RightButton, {}, view()->cellRect(col, row).center());
@@ -120,7 +85,6 @@ protected:
         EXPECT_FALSE(menu->isVisible());
     }
 
-    QImage shot() { return view()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
     // A cell's background, away from its digit and grid lines.
     QRgb background(const QImage& image, int col, int row) {
         return image.pixel(view()->cellRect(col, row).topLeft() + QPoint(3, 3));
