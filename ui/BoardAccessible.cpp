@@ -36,7 +36,9 @@ public:
     QString text(QAccessible::Text t) const override {
         if (!view_ || t != QAccessible::Name)
             return QString();
-        return boardCellName(view_->model(), col(), row());
+        // Heard as it is seen: a digit drawn red clashes.
+        return boardCellName(view_->model(), col(), row()) +
+               (view_->clashShown(col(), row()) ? QStringLiteral(", em conflito") : QString());
     }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override {

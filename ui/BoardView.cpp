@@ -58,18 +58,13 @@ BoardView::BoardView(BoardModel& model, BoardInteraction& interaction, QWidget* 
     }
     connect(&model_, &BoardModel::cellChanged, this, [this](int col, int row) {
         update(cellRect(col, row));
-        if (QAccessible::isActive()) {
-            QAccessibleEvent event(this, QAccessible::NameChanged);
-            event.setChild(boardCellIndex(col, row));
-            QAccessible::updateAccessibility(&event);
-        }
+        announceName(col, row);
     });
     connect(&interaction_, &BoardInteraction::highlightDigitChanged, this,
             &BoardView::setHighlightDigit);
     connect(&interaction_, &BoardInteraction::cursorShownChanged, this,
             qOverload<>(&BoardView::update));
-    connect(&interaction_, &BoardInteraction::clashesChanged, this,
-            qOverload<>(&BoardView::update));
+    connect(&interaction_, &BoardInteraction::clashesChanged, this, &BoardView::refreshClashes);
     connect(&interaction_, &BoardInteraction::cursorMoved, this, [this] {
         update();
         if (hasFocus())
@@ -194,7 +189,6 @@ void BoardView::paintEvent(QPaintEvent* event) {
     const int digitPixels = QFontInfo(font()).pixelSize();
     noteFont.setPixelSize(
         std::max(6, std::min(std::min(colWidth_, rowHeight_) * 3 / 10, digitPixels * 3 / 4)));
-    const std::array<bool, 81> clashes = interaction_.shownClashes();
     for (int row = 0; row < 9; ++row) {
         for (int col = 0; col < 9; ++col) {
             const QRect cell = cellRect(col, row) & client;
@@ -221,9 +215,9 @@ void BoardView::paintEvent(QPaintEvent* event) {
                 continue;
             }
             const QColor colour = model_.colour(col, row);
-            painter.setPen(clashes[BoardModel::index(col, row)] ? ClashColour
-                           : colour.isValid()                   ? colour
-                                                                : QColor(Qt::black));
+            painter.setPen(clashShown(col, row) ? ClashColour
+                           : colour.isValid()   ? colour
+                                                : QColor(Qt::black));
             // Every digit in the same place of its cell, the last column and row too.
             const QRect inside(cell.topLeft(), QSize(colWidth_ - 1, rowHeight_ - 1));
             painter.drawText(inside, int(cellAlignment(col, row)), text);
@@ -355,6 +349,25 @@ void BoardView::focusInEvent(QFocusEvent* event) {
 void BoardView::focusOutEvent(QFocusEvent* event) {
     QWidget::focusOutEvent(event);
     update();
+}
+
+void BoardView::refreshClashes() {
+    const std::array<bool, 81> shown = interaction_.shownClashes();
+    for (int i = 0; i < 81; ++i) {
+        if (shown[i] == clashesShown_[i])
+            continue;
+        clashesShown_[i] = shown[i];
+        update(cellRect(i % 9, i / 9));
+        announceName(i % 9, i / 9);
+    }
+}
+
+void BoardView::announceName(int col, int row) {
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    event.setChild(boardCellIndex(col, row));
+    QAccessible::updateAccessibility(&event);
 }
 
 void BoardView::announceCursor() {

@@ -5,9 +5,11 @@
 // of the test's own, so a kept game never reaches another test or the user.
 
 #include "tests/support/ProgramFixture.h"
+#include "ui/BoardAccessible.h"
 #include "ui/BoardView.h"
 #include "ui/GameKeeper.h"
 
+#include <QAccessible>
 #include <QImage>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -79,6 +81,12 @@ protected:
         clickCell(col, row);
         for (const int d : digits)
             key(Qt::CTRL | Qt::Key(Qt::Key_0 + d));
+    }
+
+    // What a screen reader says for the cell.
+    QString cellName(int col, int row) {
+        QAccessibleInterface* table = QAccessible::queryAccessibleInterface(view());
+        return table->child(boardCellIndex(col, row))->text(QAccessible::Name);
     }
 
     static QString stored(const QString& name) {

@@ -55,6 +55,10 @@ TEST_F(Clashes, ThePlayersClashingDigitsShowRedAtOnceWithTheOption) {
     form().MostrarErros1->trigger();
     EXPECT_EQ(stored(QStringLiteral("Erros")), "1");
     EXPECT_EQ(red(), clashing);
+    // Heard as seen.
+    EXPECT_EQ(cellName(8, 0), QStringLiteral("Linha 1, Coluna 9: 5, em conflito"));
+    EXPECT_EQ(cellName(0, 0), QStringLiteral("Linha 1, Coluna 1: 5, dado"));
+    EXPECT_EQ(cellName(6, 6), QStringLiteral("Linha 7, Coluna 7: 9"));
     // The givens keep their blue; the model's colours are the described ones.
     EXPECT_TRUE(inked(shot(), view()->cellRect(0, 0), bluish));
     EXPECT_EQ(board().colour(8, 0), QColor(Qt::black));
@@ -105,9 +109,11 @@ TEST_F(Clashes, SugestaoAndResolverMarkTheClashingCellsUntilTheBoardChanges) {
             EXPECT_EQ(form().StatusText, QStringLiteral("O puzzle tem erros!"));
         }
         EXPECT_EQ(red(), cells({{0, 0}, {3, 0}, {6, 6}, {7, 7}}));
+        EXPECT_TRUE(cellName(0, 0).endsWith(QStringLiteral(", em conflito")));
         // The board changes: the marks are gone.
         place(1, 8, 8);
         EXPECT_EQ(red(), std::string(81, '.'));
+        EXPECT_FALSE(cellName(0, 0).endsWith(QStringLiteral(", em conflito")));
     }
 }
 

@@ -28,10 +28,6 @@ std::string notesOf(const BoardModel& board, int col, int row) {
 class Notes : public test::PlayerTest {
 protected:
     std::string notes(int col, int row) { return notesOf(board(), col, row); }
-    QString cellName(int col, int row) {
-        QAccessibleInterface* table = QAccessible::queryAccessibleInterface(view());
-        return table->child(boardCellIndex(col, row))->text(QAccessible::Name);
-    }
 };
 
 TEST_F(Notes, ArePencilledFromTheKeyboardAndInNotesModeFromTheNumberBar) {
