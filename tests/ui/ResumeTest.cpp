@@ -141,6 +141,40 @@ TEST_F(Resume, TheGameIsKeptWithinASecondOfAChangeAtMostOnceASecond) {
     AtomicSaveFile::setFaultHook({});
 }
 
+// While a print job or an export plays other puzzles on the board, or a
+// command is midway (the solver shows its progress), the board is not the
+// player's game: nothing is kept until it is again.
+TEST_F(Resume, NothingIsKeptWhileTheBoardIsLentOrMidCommand) {
+    int writes = 0;
+    AtomicSaveFile::setFaultHook([&writes](AtomicSaveFile::Step step) {
+        writes += step == AtomicSaveFile::Step::Create;
+        return 0;
+    });
+    form().Retomar1->trigger();
+    keepArmed();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return writes == 1; }, 3000));
+    {
+        const GameKeeper::Hold lent(form().gameKeeper());
+        board().setText(0, 0, QStringLiteral("4"));
+        QTest::qWait(1300);
+        EXPECT_EQ(writes, 1);
+        board().setText(0, 0, QStringLiteral(" "));
+    }
+    place(5, 1, 1);
+    {
+        const BoardHistory::Recording command(form().history());
+        board().setText(2, 2, QStringLiteral("7"));
+        QTest::qWait(1300);
+        EXPECT_EQ(writes, 1);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return writes == 2; }, 3000));
+    const std::optional<KeptGame> keptGame = decodeKeptGame(read(kept()), nullptr);
+    ASSERT_TRUE(keptGame);
+    EXPECT_EQ(keptGame->board, board().state());
+    EXPECT_EQ(text(0, 0), " ");
+    AtomicSaveFile::setFaultHook({});
+}
+
 TEST_F(Resume, WithRetomarOffNothingIsKeptOrReadAndTheStartIsAsDescribed) {
     ASSERT_TRUE(files.isValid());
     EXPECT_FALSE(form().Retomar1->isChecked());
