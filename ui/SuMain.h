@@ -39,8 +39,8 @@ public:
 
     BoardModel& board() { return board_; }
     const BoardModel& board() const { return board_; }
-    // The player's own changes, to take back and repeat; every change the
-    // player makes to the board goes through it.
+    // The player's changes and the board commands, to take back and repeat;
+    // every change the player makes to the board goes through it.
     BoardHistory& history() { return history_; }
     // The cursor, the highlighting and the player's entry path on the board.
     BoardInteraction& interaction() { return interaction_; }
