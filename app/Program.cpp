@@ -9,6 +9,7 @@
 #include "help/windows/Uajuda.h"
 #include "print/windows/PrintCommands.h"
 #include "print/windows/Unit3.h"
+#include "ui/GameKeeper.h"
 #include "ui/SuConfig.h"
 #include "ui/SuMain.h"
 #include "workbook/windows/XLS_Export.h"
@@ -53,7 +54,11 @@ void Program::attachCommands() {
 }
 
 void Program::handleCommandLine(const QStringList& arguments) {
-    openFromCommandLine(*form1_, arguments);
+    // A puzzle file named there wins over the game kept at the last close.
+    if (arguments.size() == 1)
+        openFromCommandLine(*form1_, arguments);
+    else
+        form1_->gameKeeper().resume();
 }
 
 // The secondary windows, each with the commands that show it.

@@ -36,7 +36,9 @@ public:
     QString text(QAccessible::Text t) const override {
         if (!view_ || t != QAccessible::Name)
             return QString();
-        return boardCellName(view_->model(), col(), row());
+        // Heard as it is seen: a digit drawn red clashes.
+        return boardCellName(view_->model(), col(), row()) +
+               (view_->clashShown(col(), row()) ? QStringLiteral(", em conflito") : QString());
     }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override {
@@ -190,8 +192,16 @@ int boardCellIndex(int col, int row) {
 QString boardCellName(const BoardModel& board, int col, int row) {
     const QString place = QStringLiteral("Linha %1, Coluna %2: ").arg(row + 1).arg(col + 1);
     const int digit = board.cellNumber(col, row);
-    if (digit < 1 || digit > 9)
-        return place + QStringLiteral("vazio");
+    if (digit < 1 || digit > 9) {
+        QString name = place + QStringLiteral("vazio");
+        if (board.notes(col, row) != 0) {
+            name += QStringLiteral(", notas");
+            for (int d = 1; d <= 9; ++d)
+                if (board.hasNote(col, row, d))
+                    name += u' ' + QString::number(d);
+        }
+        return name;
+    }
     return place + QString::number(digit) +
            (board.locked(col, row) ? QStringLiteral(", dado") : QString());
 }

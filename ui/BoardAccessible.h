@@ -61,7 +61,8 @@ void installBoardAccessible();
 int boardCellIndex(int col, int row);
 
 // What a screen reader says for a cell, e.g. "Linha 4, Coluna 7: 5, dado":
-// rows and columns counted from 1, then the digit ("dado" for a given) or "vazio".
+// rows and columns counted from 1, then the digit ("dado" for a given) or
+// "vazio" with the player's notes, e.g. "vazio, notas 1 5 9".
 QString boardCellName(const BoardModel& board, int col, int row);
 
 } // namespace malvor

@@ -1,50 +1,125 @@
 #include "ui/BoardHistory.h"
 
-#include "ui/BoardModel.h"
-
 #include <QScopedValueRollback>
+#include <utility>
 
 namespace malvor {
 
+namespace {} // namespace
+
+bool sameForThePlayer(const CellState& a, const CellState& b) {
+    return BoardModel::numberOf(a.text) == BoardModel::numberOf(b.text) && a.locked == b.locked &&
+           a.colour == b.colour && a.notes == b.notes;
+}
+
 BoardHistory::BoardHistory(BoardModel& board, QObject* parent) : QObject(parent), board_(board) {
     connect(&board_, &BoardModel::cellChanged, this, [this] {
-        if (!writing_)
+        if (!writing_ && depth_ == 0)
             forget();
     });
 }
 
-void BoardHistory::enter(int col, int row, const QString& text) {
-    const QString before = board_.text(col, row);
-    const bool locked = board_.locked(col, row);
-    write(col, row, text);
-    if (locked) {
-        forget();
+void BoardHistory::setFlagsAccess(std::function<Flags()> read,
+                                  std::function<void(const Flags&)> write) {
+    readFlags_ = std::move(read);
+    writeFlags_ = std::move(write);
+}
+
+BoardHistory::Flags BoardHistory::readFlags() const {
+    return readFlags_ ? readFlags_() : Flags{};
+}
+
+BoardHistory::Recording::Recording(BoardHistory& history) : history_(history) {
+    history_.begin();
+}
+
+BoardHistory::Recording::~Recording() {
+    history_.end();
+}
+
+void BoardHistory::begin() {
+    if (depth_++ > 0)
         return;
+    startState_ = board_.state();
+    startFlags_ = readFlags();
+}
+
+void BoardHistory::end() {
+    if (--depth_ > 0)
+        return;
+    Step step;
+    step.before = startFlags_;
+    step.after = readFlags();
+    bool matters = step.before != step.after;
+    const BoardModel::State& now = board_.state();
+    for (int i = 0; i < BoardModel::CellCount; ++i) {
+        if (startState_[i] == now[i])
+            continue;
+        step.cells.push_back({i, startState_[i], now[i]});
+        matters = matters || !sameForThePlayer(startState_[i], now[i]);
     }
-    if (BoardModel::numberOf(before) == BoardModel::numberOf(text))
-        return;
+    if (matters)
+        push(std::move(step));
+}
+
+void BoardHistory::push(Step step) {
     steps_.resize(done_);
-    steps_.push_back({col, row, before, text});
-    ++done_;
+    steps_.push_back(std::move(step));
+    if (steps_.size() > Limit)
+        steps_.erase(steps_.begin(), steps_.begin() + std::ptrdiff_t(steps_.size() - Limit));
+    done_ = steps_.size();
     emit changed();
 }
 
+void BoardHistory::enter(int col, int row, const QString& text) {
+    if (board_.locked(col, row)) {
+        {
+            const QScopedValueRollback<bool> own(writing_, true);
+            board_.setText(col, row, text);
+        }
+        forget();
+        return;
+    }
+    const Recording step(*this);
+    board_.setText(col, row, text);
+}
+
 bool BoardHistory::undo() {
-    if (!canUndo())
+    if (!canUndo() || recording())
         return false;
     --done_;
-    write(steps_[done_].col, steps_[done_].row, steps_[done_].before);
+    apply(steps_[done_], false);
     emit changed();
     return true;
 }
 
 bool BoardHistory::redo() {
-    if (!canRedo())
+    if (!canRedo() || recording())
         return false;
-    write(steps_[done_].col, steps_[done_].row, steps_[done_].after);
+    apply(steps_[done_], true);
     ++done_;
     emit changed();
     return true;
+}
+
+void BoardHistory::apply(const Step& step, bool forward) {
+    const QScopedValueRollback<bool> own(writing_, true);
+    for (const CellChange& change : step.cells)
+        board_.setCell(BoardModel::colOf(change.index), BoardModel::rowOf(change.index),
+                       forward ? change.after : change.before);
+    // Only what the step changed: a file named meanwhile (Gravar Como) stays.
+    if (!writeFlags_ || step.before == step.after)
+        return;
+    const Flags& from = forward ? step.before : step.after;
+    const Flags& to = forward ? step.after : step.before;
+    Flags flags = readFlags();
+    if (from.lockEnabled != to.lockEnabled)
+        flags.lockEnabled = to.lockEnabled;
+    if (from.puzzleLocked != to.puzzleLocked)
+        flags.puzzleLocked = to.puzzleLocked;
+    if (from.fileName != to.fileName)
+        flags.fileName = to.fileName;
+    writeFlags_(flags);
 }
 
 void BoardHistory::reset() {
@@ -52,21 +127,13 @@ void BoardHistory::reset() {
 }
 
 BoardHistory::Snapshot BoardHistory::snapshot() const {
-    Snapshot taken;
-    taken.steps_ = steps_;
-    taken.done_ = done_;
-    return taken;
+    return {steps_, done_};
 }
 
 void BoardHistory::restore(const Snapshot& snapshot) {
-    steps_ = snapshot.steps_;
-    done_ = snapshot.done_;
+    steps_ = snapshot.steps;
+    done_ = std::min(snapshot.done, steps_.size());
     emit changed();
-}
-
-void BoardHistory::write(int col, int row, const QString& text) {
-    const QScopedValueRollback<bool> own(writing_, true);
-    board_.setText(col, row, text);
 }
 
 void BoardHistory::forget() {

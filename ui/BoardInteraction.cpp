@@ -4,6 +4,7 @@
 #include "ui/BoardModel.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace malvor {
 
@@ -13,6 +14,10 @@ BoardInteraction::BoardInteraction(BoardModel& board, BoardHistory& history, QOb
     connect(&board_, &BoardModel::cellChanged, this, [this](int col, int row) {
         if (col == highlightCol_ && row == highlightRow_)
             refreshHighlight();
+        // Marks are the answer about one board; any change ends them.
+        const bool wereMarked = std::exchange(clashesMarked_, false);
+        if (wereMarked || showClashes_)
+            emit clashesChanged();
     });
 }
 
@@ -66,16 +71,111 @@ void BoardInteraction::refreshHighlight() {
 }
 
 bool BoardInteraction::place(int col, int row, const QString& text) {
+    const int digit = BoardModel::numberOf(text);
+    if (notesMode_ && digit >= 1 && digit <= 9)
+        return toggleNote(col, row, digit);
     emit entryStarted();
     if (board_.locked(col, row))
         return false;
-    history_.enter(col, row, text);
+    enter(col, row, text);
     return true;
 }
 
 void BoardInteraction::typeDigit(int digit) {
     place(cursorCol_, cursorRow_, digit == 0 ? QStringLiteral(" ") : QString::number(digit));
     pointAt(cursorCol_, cursorRow_);
+}
+
+void BoardInteraction::enter(int col, int row, const QString& text) {
+    if (board_.locked(col, row)) {
+        history_.enter(col, row, text);
+        return;
+    }
+    const BoardHistory::Recording step(history_);
+    history_.enter(col, row, text);
+    const int digit = BoardModel::numberOf(text);
+    if (digit == 0)
+        board_.setNotes(col, row, 0);
+    if (!autoClearNotes_ || digit < 1 || digit > 9)
+        return;
+    const quint16 bit = quint16(1u << digit);
+    const int boxCol = 3 * (col / 3);
+    const int boxRow = 3 * (row / 3);
+    for (int i = 0; i < 9; ++i)
+        for (const auto& [c, r] :
+             {std::pair{col, i}, std::pair{i, row}, std::pair{boxCol + i % 3, boxRow + i / 3}})
+            board_.setNotes(c, r, board_.notes(c, r) & ~bit);
+}
+
+bool BoardInteraction::toggleNote(int col, int row, int digit) {
+    emit entryStarted();
+    if (digit < 1 || digit > 9 || board_.locked(col, row) || board_.cellNumber(col, row) != 0)
+        return false;
+    const BoardHistory::Recording step(history_);
+    board_.setNotes(col, row, board_.notes(col, row) ^ quint16(1u << digit));
+    return true;
+}
+
+void BoardInteraction::typeNote(int digit) {
+    toggleNote(cursorCol_, cursorRow_, digit);
+    pointAt(cursorCol_, cursorRow_);
+}
+
+void BoardInteraction::setNotesMode(bool on) {
+    if (on == notesMode_)
+        return;
+    notesMode_ = on;
+    emit notesModeChanged(on);
+}
+
+std::array<bool, 81> BoardInteraction::clashes() const {
+    std::array<bool, 81> clash{};
+    // Each unit: nine cells, by the unit's number and the cell's place in it.
+    const auto cellOf = [](int kind, int unit, int i) {
+        switch (kind) {
+        case 0:
+            return BoardModel::index(i, unit); // row
+        case 1:
+            return BoardModel::index(unit, i); // column
+        default:
+            return BoardModel::index(3 * (unit % 3) + i % 3, 3 * (unit / 3) + i / 3);
+        }
+    };
+    for (int kind = 0; kind < 3; ++kind)
+        for (int unit = 0; unit < 9; ++unit)
+            for (int i = 0; i < 9; ++i)
+                for (int j = i + 1; j < 9; ++j) {
+                    const int a = cellOf(kind, unit, i);
+                    const int b = cellOf(kind, unit, j);
+                    const int n = board_.cellNumber(BoardModel::colOf(a), BoardModel::rowOf(a));
+                    if (n >= 1 && n <= 9 &&
+                        n == board_.cellNumber(BoardModel::colOf(b), BoardModel::rowOf(b)))
+                        clash[a] = clash[b] = true;
+                }
+    return clash;
+}
+
+void BoardInteraction::setShowClashes(bool on) {
+    if (on == showClashes_)
+        return;
+    showClashes_ = on;
+    emit clashesChanged();
+}
+
+void BoardInteraction::markClashes() {
+    clashesMarked_ = true;
+    emit clashesChanged();
+}
+
+std::array<bool, 81> BoardInteraction::shownClashes() const {
+    if (!clashesMarked_ && !showClashes_)
+        return {};
+    std::array<bool, 81> shown = clashes();
+    // The option shows the player's own digits; givens keep their blue.
+    if (!clashesMarked_)
+        for (int i = 0; i < BoardModel::CellCount; ++i)
+            shown[i] = shown[i] && !board_.locked(BoardModel::colOf(i), BoardModel::rowOf(i));
+    return shown;
 }
 
 std::array<bool, 10> BoardInteraction::allowedDigits(int col, int row) const {
@@ -107,6 +207,10 @@ QString BoardInteraction::candidateText(int col, int row) const {
 
 void BoardInteraction::restart() {
     history_.reset();
+    endHighlight();
+}
+
+void BoardInteraction::endHighlight() {
     highlightCol_ = highlightRow_ = -1;
     refreshHighlight();
 }

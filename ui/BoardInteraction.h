@@ -11,9 +11,9 @@ class BoardModel;
 
 // How the player works on the board, whatever the device: the cursor (the
 // cell the keyboard works on, which clicks move too), the same-digit
-// highlighting, the one path by which the player's digits reach the board,
-// and the digits a cell may still take. It knows no widget: the board view
-// draws and reports what happens here, the main window wires its commands to it.
+// highlighting, the one path by which the player's digits and notes reach
+// the board, the digits a cell may still take, and the digits that clash. It knows no widget: the
+// board view draws and reports what happens here, the main window wires its commands to it.
 class BoardInteraction : public QObject {
     Q_OBJECT
 public:
@@ -43,12 +43,41 @@ public:
 
     // The player's entry of text (a digit, or " " to erase) into a cell, as
     // the number bar places it: the status note goes back to the notice, a
-    // locked cell refuses (false), anything else is written through the
-    // history, in the cell's own colour.
+    // locked cell refuses (false), anything else is entered. In notes mode
+    // a digit goes into the cell's notes instead.
     bool place(int col, int row, const QString& text);
     // A digit typed at the cursor, 1..9, or 0 to erase: the number bar's
     // entry at the cursor, whatever the number bar has armed.
     void typeDigit(int digit);
+    // The text written into a cell as one step of the history, whatever
+    // locks it (the candidate popup and the hint write here too). A digit
+    // takes the place of the cell's notes and, with automatic clearing, of
+    // the same digit's notes in its row, column and box; erasing empties the
+    // notes too.
+    void enter(int col, int row, const QString& text);
+
+    // Pencils a candidate digit into a cell or rubs it out, as one step. Only
+    // an open, empty cell takes notes (false otherwise).
+    bool toggleNote(int col, int row, int digit);
+    // Ctrl and a digit: a note at the cursor, whatever the mode.
+    void typeNote(int digit);
+    // Notes mode: the number bar's digits and the typed ones go into the notes.
+    void setNotesMode(bool on);
+    bool notesMode() const { return notesMode_; }
+    void setAutoClearNotes(bool on) { autoClearNotes_ = on; }
+    bool autoClearNotes() const { return autoClearNotes_; }
+
+    // Cells (row by row) whose digit repeats in their row, column or box.
+    std::array<bool, 81> clashes() const;
+    // With the option on, the player's clashing digits show at once.
+    void setShowClashes(bool on);
+    bool showClashes() const { return showClashes_; }
+    // A command found the board wrong: its clashing cells, givens too, are
+    // marked until the board next changes.
+    void markClashes();
+    bool clashesMarked() const { return clashesMarked_; }
+    // The cells drawn as clashes now, row by row.
+    std::array<bool, 81> shownClashes() const;
 
     // The digits 1..9 (by index) that the cell's row, column and box leave
     // free, counting every digit in them, given or not.
@@ -60,6 +89,8 @@ public:
     // A command has set the board, not the player: the history starts afresh
     // and the highlighting waits for the player to point at a cell again.
     void restart();
+    // A command changed the board: the highlighting waits for the player.
+    void endHighlight();
 
 signals:
     void cursorMoved(int col, int row);
@@ -67,6 +98,9 @@ signals:
     void highlightDigitChanged(int digit);
     // An entry starts: the status bar shows its notice again.
     void entryStarted();
+    void notesModeChanged(bool on);
+    // Which cells show as clashes may have changed.
+    void clashesChanged();
 
 private:
     void refreshHighlight();
@@ -81,6 +115,10 @@ private:
     int highlightCol_ = -1;
     int highlightRow_ = -1;
     int highlightDigit_ = 0;
+    bool notesMode_ = false;
+    bool autoClearNotes_ = true;
+    bool showClashes_ = false;
+    bool clashesMarked_ = false;
 };
 
 } // namespace malvor

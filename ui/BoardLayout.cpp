@@ -16,9 +16,10 @@ int roundHalfEven(double value) {
 
 BoardLayout computeBoardLayout(int panelWidth, int panelHeight, bool startUp) {
     BoardLayout l;
-    // A panel not yet laid out can be smaller than the margins; keep the cells real.
-    l.cellWidth = std::max(1, roundHalfEven((panelWidth - 20) / 9.0));
-    l.cellHeight = std::max(1, roundHalfEven((panelHeight - 20) / 9.0));
+    // Square cells, as many pixels as the panel's shorter side allows; a
+    // panel not yet laid out can be smaller than the margins: keep them real.
+    const int side = std::min(panelWidth, panelHeight);
+    l.cellWidth = l.cellHeight = std::max(1, roundHalfEven((side - 20) / 9.0));
     // Every layout, the start-up one too, leaves room for the board's 1-pixel
     // frame on each side: nine whole cells inside it, the same edge all round.
     const int width = 9 * l.cellWidth + 2;

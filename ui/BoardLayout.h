@@ -16,8 +16,9 @@ struct BoardLayout {
 // Nearest integer, halves to the even neighbour.
 int roundHalfEven(double value);
 
-// The board is nine cells and its 2-pixel frame wide and high; the start-up
-// layout keeps its first font, every later one sizes the font to the rows.
+// The board is nine square cells and its 2-pixel frame wide and high, sized
+// to the panel's shorter side and centred in it; the start-up layout keeps
+// its first font, every later one sizes the font to the cells.
 BoardLayout computeBoardLayout(int panelWidth, int panelHeight, bool startUp);
 
 } // namespace malvor

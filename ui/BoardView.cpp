@@ -5,6 +5,7 @@
 #include "ui/BoardModel.h"
 
 #include <QAccessible>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -19,6 +20,10 @@ const QColor FrameColour(Qt::black);           // as the box dividers
 const QColor TintColour(0xFF, 0xD6, 0x00);
 // Crimson: neither the givens' blue nor the black of the digits and dividers.
 const QColor CursorColour(0xB0, 0x00, 0x3A);
+// A dark red: at least 4.5:1 against both box shades and the tints over them.
+const QColor ClashColour(0xB0, 0x00, 0x00);
+// Dark grey: pencil marks, quieter than the digits, readable on every shade.
+const QColor NoteColour(0x4A, 0x4A, 0x4A);
 } // namespace
 
 BoardView::BoardView(BoardModel& model, BoardInteraction& interaction, QWidget* parent)
@@ -53,16 +58,13 @@ BoardView::BoardView(BoardModel& model, BoardInteraction& interaction, QWidget* 
     }
     connect(&model_, &BoardModel::cellChanged, this, [this](int col, int row) {
         update(cellRect(col, row));
-        if (QAccessible::isActive()) {
-            QAccessibleEvent event(this, QAccessible::NameChanged);
-            event.setChild(boardCellIndex(col, row));
-            QAccessible::updateAccessibility(&event);
-        }
+        announceName(col, row);
     });
     connect(&interaction_, &BoardInteraction::highlightDigitChanged, this,
             &BoardView::setHighlightDigit);
     connect(&interaction_, &BoardInteraction::cursorShownChanged, this,
             qOverload<>(&BoardView::update));
+    connect(&interaction_, &BoardInteraction::clashesChanged, this, &BoardView::refreshClashes);
     connect(&interaction_, &BoardInteraction::cursorMoved, this, [this] {
         update();
         if (hasFocus())
@@ -129,6 +131,28 @@ QColor BoardView::cursorColour() {
     return CursorColour;
 }
 
+QColor BoardView::clashColour() {
+    return ClashColour;
+}
+
+QColor BoardView::noteColour() {
+    return NoteColour;
+}
+
+QRect BoardView::noteRect(int col, int row, int digit) const {
+    // The cell's inside, grid line left out, in three rows of three.
+    const QRect cell = cellRect(col, row) & clientRect();
+    const int side = std::min(colWidth_, rowHeight_) - 1;
+    const QRect inside(cell.left() + (colWidth_ - 1 - side) / 2,
+                       cell.top() + (rowHeight_ - 1 - side) / 2, side, side);
+    const int i = digit - 1;
+    const int x0 = inside.left() + inside.width() * (i % 3) / 3;
+    const int x1 = inside.left() + inside.width() * (i % 3 + 1) / 3;
+    const int y0 = inside.top() + inside.height() * (i / 3) / 3;
+    const int y1 = inside.top() + inside.height() * (i / 3 + 1) / 3;
+    return QRect(x0, y0, x1 - x0, y1 - y0);
+}
+
 bool BoardView::cursorDrawn() const {
     return interaction_.cursorShown() && hasFocus();
 }
@@ -159,6 +183,12 @@ void BoardView::paintEvent(QPaintEvent* event) {
     painter.fillRect(QRect(0, 0, FrameWidth, height()), FrameColour);
     painter.fillRect(QRect(width() - FrameWidth, 0, FrameWidth, height()), FrameColour);
     painter.setFont(font());
+    QFont noteFont = font();
+    // Smaller than the digits, and at most a third of the cell less a margin:
+    // nine marks never touch.
+    const int digitPixels = QFontInfo(font()).pixelSize();
+    noteFont.setPixelSize(
+        std::max(6, std::min(std::min(colWidth_, rowHeight_) * 3 / 10, digitPixels * 3 / 4)));
     for (int row = 0; row < 9; ++row) {
         for (int col = 0; col < 9; ++col) {
             const QRect cell = cellRect(col, row) & client;
@@ -172,10 +202,22 @@ void BoardView::paintEvent(QPaintEvent* event) {
             if (row < 8)
                 painter.fillRect(cell.left(), cell.bottom(), cell.width(), 1, GridLineColour);
             const QString text = model_.text(col, row);
-            if (text.trimmed().isEmpty())
+            if (text.trimmed().isEmpty()) {
+                if (model_.notes(col, row) == 0)
+                    continue;
+                painter.setFont(noteFont);
+                painter.setPen(NoteColour);
+                for (int d = 1; d <= 9; ++d)
+                    if (model_.hasNote(col, row, d))
+                        painter.drawText(noteRect(col, row, d), Qt::AlignCenter,
+                                         QString::number(d));
+                painter.setFont(font());
                 continue;
+            }
             const QColor colour = model_.colour(col, row);
-            painter.setPen(colour.isValid() ? colour : QColor(Qt::black));
+            painter.setPen(clashShown(col, row) ? ClashColour
+                           : colour.isValid()   ? colour
+                                                : QColor(Qt::black));
             // Every digit in the same place of its cell, the last column and row too.
             const QRect inside(cell.topLeft(), QSize(colWidth_ - 1, rowHeight_ - 1));
             painter.drawText(inside, int(cellAlignment(col, row)), text);
@@ -232,12 +274,19 @@ void BoardView::keyPressEvent(QKeyEvent* event) {
 
 bool BoardView::playKey(const QKeyEvent& event) {
     // The keypad's keys play as the main ones; Shift reaches the digits on
-    // some keyboards. Ctrl, Alt and Meta belong to the commands.
+    // some keyboards. Ctrl with a digit pencils a note; otherwise Ctrl, Alt and
+    // Meta belong to the commands.
     const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
     const bool plain = modifiers == Qt::NoModifier;
     const int key = event.key();
     if (key >= Qt::Key_0 && key <= Qt::Key_9 && (modifiers & ~Qt::ShiftModifier) == 0) {
         interaction_.typeDigit(key - Qt::Key_0);
+        return true;
+    }
+    // Ctrl and a digit pencils a note, in either mode.
+    if (key >= Qt::Key_1 && key <= Qt::Key_9 &&
+        (modifiers & ~Qt::ShiftModifier) == Qt::ControlModifier) {
+        interaction_.typeNote(key - Qt::Key_0);
         return true;
     }
     const int col = interaction_.cursorCol();
@@ -300,6 +349,25 @@ void BoardView::focusInEvent(QFocusEvent* event) {
 void BoardView::focusOutEvent(QFocusEvent* event) {
     QWidget::focusOutEvent(event);
     update();
+}
+
+void BoardView::refreshClashes() {
+    const std::array<bool, 81> shown = interaction_.shownClashes();
+    for (int i = 0; i < 81; ++i) {
+        if (shown[i] == clashesShown_[i])
+            continue;
+        clashesShown_[i] = shown[i];
+        update(cellRect(i % 9, i / 9));
+        announceName(i % 9, i / 9);
+    }
+}
+
+void BoardView::announceName(int col, int row) {
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    event.setChild(boardCellIndex(col, row));
+    QAccessible::updateAccessibility(&event);
 }
 
 void BoardView::announceCursor() {

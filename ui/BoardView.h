@@ -54,6 +54,13 @@ public:
     static QColor tinted(const QColor& background);
     // The frame round the cursor's cell, clear against both box shades and the tint.
     static QColor cursorColour();
+    // A digit that clashes, and the player's notes: readable on every shade.
+    static QColor clashColour();
+    static QColor noteColour();
+    // Whether the cell's digit is drawn as a clash.
+    bool clashShown(int col, int row) const { return clashesShown_.at(row * 9 + col); }
+    // Where the note for a digit 1..9 is drawn in a cell: three rows of three.
+    QRect noteRect(int col, int row, int digit) const;
     // Whether the cursor's frame is drawn: once the keyboard was used on the
     // board, while the board has the focus.
     bool cursorDrawn() const;
@@ -87,6 +94,10 @@ private:
     bool playKey(const QKeyEvent& event);
     // Tells assistive technologies that the cursor's cell has the focus.
     void announceCursor();
+    // Tells them a cell's name changed.
+    void announceName(int col, int row);
+    // Takes the clashes to draw from the interaction; the cells that change are redrawn.
+    void refreshClashes();
 
     BoardModel& model_;
     BoardInteraction& interaction_;
@@ -96,6 +107,7 @@ private:
     int pressedRow_ = -1;
     std::array<QColor, 81> backgrounds_;
     int highlightDigit_ = 0;
+    std::array<bool, 81> clashesShown_{};
     QWidget* client_ = nullptr;
     std::array<QFrame*, 4> shapes_{};
 };

@@ -5,6 +5,7 @@
 #include "ui/BoardView.h"
 #include "ui/DialogSeam.h"
 #include "ui/FileErrorText.h"
+#include "ui/GameKeeper.h"
 #include "ui/GuardedApplication.h"
 #include "ui/StatusPanel.h"
 #include "ui/SuConfig.h"
@@ -74,6 +75,12 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     initUiResources();
     setObjectName(QStringLiteral("Form1"));
     setWindowIcon(icon("malvor"));
+    keeper_ = new GameKeeper(*this);
+    history_.setFlagsAccess([this] { return gameFlags(); },
+                            [this](const BoardHistory::Flags& flags) { setGameFlags(flags); });
+    // Whatever changes the game, the kept copy follows.
+    connect(&board_, &BoardModel::cellChanged, keeper_, &GameKeeper::gameChanged);
+    connect(&history_, &BoardHistory::changed, keeper_, &GameKeeper::gameChanged);
 
     createActions();
     createMenus();
@@ -163,6 +170,18 @@ void TForm1::createActions() {
     RealcarIguais1 =
         makeAction(this, "RealcarIguais1", QString::fromUtf8("R&ealçar números iguais"));
     RealcarIguais1->setCheckable(true);
+    MostrarErros1 = makeAction(this, "MostrarErros1", QStringLiteral("Mostrar erro&s"));
+    MostrarErros1->setCheckable(true);
+    Notas1 = makeAction(this, "Notas1", QStringLiteral("&Notas"));
+    Notas1->setCheckable(true);
+    Notas1->setToolTip(QStringLiteral("Notas: os números vão para as notas da casa"));
+    Notas1->setIcon(icon("notes"));
+    LimparNotas1 =
+        makeAction(this, "LimparNotas1", QStringLiteral("Limpar notas au&tomaticamente"));
+    LimparNotas1->setCheckable(true);
+    LimparNotas1->setChecked(true);
+    Retomar1 = makeAction(this, "Retomar1", QStringLiteral("&Retomar o jogo ao abrir"));
+    Retomar1->setCheckable(true);
 
     Build1 = makeAction(this, "Build1", QStringLiteral("&Gerar Novo"), Qt::Key_F2);
     Build1->setToolTip(QStringLiteral("Gerar um puzzle novo"));
@@ -207,6 +226,14 @@ void TForm1::createActions() {
     connect(RealcarIguais1, &QAction::triggered, this, &TForm1::RealcarIguais1Click);
     // The check mark is the option: whoever sets it, the board follows.
     connect(RealcarIguais1, &QAction::toggled, &interaction_, &BoardInteraction::setHighlighting);
+    connect(MostrarErros1, &QAction::triggered, this, &TForm1::MostrarErros1Click);
+    connect(MostrarErros1, &QAction::toggled, &interaction_, &BoardInteraction::setShowClashes);
+    connect(Notas1, &QAction::triggered, this, &TForm1::Notas1Click);
+    connect(Notas1, &QAction::toggled, &interaction_, &BoardInteraction::setNotesMode);
+    connect(LimparNotas1, &QAction::triggered, this, &TForm1::LimparNotas1Click);
+    connect(LimparNotas1, &QAction::toggled, &interaction_, &BoardInteraction::setAutoClearNotes);
+    connect(Retomar1, &QAction::triggered, this, &TForm1::Retomar1Click);
+    connect(Retomar1, &QAction::toggled, keeper_, &GameKeeper::setEnabled);
     connect(&history_, &BoardHistory::changed, this, &TForm1::updateHistoryActions);
     updateHistoryActions();
     connect(Configurar1, &QAction::triggered, this, &TForm1::Configurar1Click);
@@ -229,6 +256,8 @@ void TForm1::createMenus() {
     file->setObjectName(QStringLiteral("Ficheiro1"));
     file->addActions({New1, Open1, Save1, SaveAs1, Imp1});
     file->addSeparator();
+    file->addAction(Retomar1);
+    file->addSeparator();
     file->addAction(Exit1);
 
     QMenu* edit = bar->addMenu(QStringLiteral("&Editar"));
@@ -239,7 +268,9 @@ void TForm1::createMenus() {
     edit->addSeparator();
     edit->addAction(BarraNum1);
     edit->addSeparator();
-    edit->addActions({Comajuda1, RealcarIguais1});
+    edit->addActions({Comajuda1, RealcarIguais1, MostrarErros1});
+    edit->addSeparator();
+    edit->addActions({Notas1, LimparNotas1});
 
     QMenu* puzzle = bar->addMenu(QStringLiteral("&Puzzle"));
     puzzle->setObjectName(QStringLiteral("Puzzle1"));
@@ -364,6 +395,15 @@ void TForm1::createClient() {
     CheckNum->setToolTip(BarraNum1->toolTip());
     connect(CheckNum, &QCheckBox::clicked, this, &TForm1::CheckNumClick);
     bar->addWidget(CheckNum, 0, Qt::AlignHCenter);
+    // Beside the digits it changes, where it takes no width from the window.
+    bNotas = new QToolButton(AdvPanel1);
+    bNotas->setObjectName(QStringLiteral("bNotas"));
+    bNotas->setDefaultAction(Notas1);
+    bNotas->setAutoRaise(true);
+    bNotas->setFixedSize(32, 24);
+    bNotas->setIconSize(QSize(20, 20));
+    bNotas->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    bar->addWidget(bNotas, 0, Qt::AlignHCenter);
     bar->addStretch(1);
     layout->addWidget(AdvPanel1);
     setCentralWidget(client);
@@ -480,6 +520,9 @@ void TForm1::readSettings() {
     const int height = readSetting(QStringLiteral("Altura"), 480, 480);
     const int width = readSetting(QStringLiteral("Largura"), 385, 385);
     const int highlight = readSetting(QStringLiteral("Realce"), 0, 0);
+    const int clashes = readSetting(QStringLiteral("Erros"), 0, 0);
+    const int clearNotes = readSetting(QStringLiteral("LimparNotas"), 1, 1);
+    const int resume = readSetting(QStringLiteral("Retomar"), 0, 0);
     // The stored size is the outer one; until the frame is known it stands for the inside.
     storedOuterSize_ = boundedOuterSize(QSize(width, height));
     resize(storedOuterSize_);
@@ -488,6 +531,9 @@ void TForm1::readSettings() {
     BarraNum1->setChecked(numberBar == 1);
     CheckNum->setChecked(BarraNum1->isChecked());
     RealcarIguais1->setChecked(highlight != 0);
+    MostrarErros1->setChecked(clashes != 0);
+    LimparNotas1->setChecked(clearNotes != 0);
+    Retomar1->setChecked(resume != 0);
 }
 
 // Status bar ------------------------------------------------------------------
@@ -560,6 +606,7 @@ void TForm1::paintPending() {
 
 void TForm1::UpdateCaption(const QString& name) {
     CurrentFile = name;
+    keeper_->gameChanged();
     if (name.isEmpty()) {
         setWindowTitle(Title);
         return;
@@ -581,6 +628,7 @@ int TForm1::CellNumber(int col, int row) const {
 
 void TForm1::setLockEnabled(bool on) {
     Bloquear1->setEnabled(on);
+    keeper_->gameChanged();
 }
 
 bool TForm1::lockEnabled() const {
@@ -589,6 +637,17 @@ bool TForm1::lockEnabled() const {
 
 void TForm1::resetHistory() {
     interaction_.restart();
+}
+
+BoardHistory::Flags TForm1::gameFlags() const {
+    return {lockEnabled(), PuzzleLocked, CurrentFile};
+}
+
+void TForm1::setGameFlags(const BoardHistory::Flags& flags) {
+    setLockEnabled(flags.lockEnabled);
+    PuzzleLocked = flags.puzzleLocked;
+    if (flags.fileName != CurrentFile)
+        UpdateCaption(flags.fileName);
 }
 
 void TForm1::LayoutBoard() {
@@ -619,19 +678,23 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 // Board commands --------------------------------------------------------------
 
 void TForm1::Limpar1Click() {
-    resetHistory();
+    const BoardHistory::Recording step(history_);
+    interaction_.endHighlight();
     setLockEnabled(true);
     for (int row = 0; row < 9; ++row) {
         for (int col = 0; col < 9; ++col) {
             board_.setColour(col, row, Qt::black);
             board_.setLocked(col, row, false);
             board_.setText(col, row, QString());
+            board_.setNotes(col, row, 0);
         }
     }
     resetStatusText();
 }
 
 void TForm1::New1Click() {
+    // Taken back whole, the file's name too: the player finds their game again.
+    const BoardHistory::Recording step(history_);
     resetStatusText();
     Limpar1Click();
     ResetGrid();
@@ -639,7 +702,8 @@ void TForm1::New1Click() {
 }
 
 void TForm1::Bloquear1Click() {
-    resetHistory();
+    const BoardHistory::Recording step(history_);
+    interaction_.endHighlight();
     resetStatusText();
     setLockEnabled(false);
     for (int row = 0; row < 9; ++row) {
@@ -662,12 +726,16 @@ void TForm1::Bloquear1Click() {
 }
 
 void TForm1::Refazer1Click() {
-    resetHistory();
+    const BoardHistory::Recording step(history_);
+    interaction_.endHighlight();
     resetStatusText();
+    // The player's digits and notes go; the givens stay.
     for (int row = 0; row < 9; ++row)
         for (int col = 0; col < 9; ++col)
-            if (!board_.locked(col, row))
+            if (!board_.locked(col, row)) {
                 board_.setText(col, row, QString());
+                board_.setNotes(col, row, 0);
+            }
     setStatusPanel(1, QString());
 }
 
@@ -711,19 +779,23 @@ void TForm1::CheckNumClick() {
 }
 
 void TForm1::PopupDigitClick(int digit) {
-    history_.enter(PopupCol, PopupRow, QString::number(digit));
+    interaction_.enter(PopupCol, PopupRow, QString::number(digit));
 }
 
 // History and highlighting ----------------------------------------------------
 
 void TForm1::Anular1Click() {
     resetStatusText();
-    history_.undo();
+    // A solve taken back or repeated: the board is no longer the one the
+    // second panel spoke of.
+    if (history_.undo())
+        setStatusPanel(1, QString());
 }
 
 void TForm1::Repetir1Click() {
     resetStatusText();
-    history_.redo();
+    if (history_.redo())
+        setStatusPanel(1, QString());
 }
 
 void TForm1::updateHistoryActions() {
@@ -731,9 +803,27 @@ void TForm1::updateHistoryActions() {
     Repetir1->setEnabled(history_.canRedo());
 }
 
+void TForm1::writeOption(const char* name, bool on) {
+    Reg1.WriteSetting(QLatin1String(name), on ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
 void TForm1::RealcarIguais1Click() {
-    const bool on = RealcarIguais1->isChecked();
-    Reg1.WriteSetting(QStringLiteral("Realce"), on ? QStringLiteral("1") : QStringLiteral("0"));
+    writeOption("Realce", RealcarIguais1->isChecked());
+}
+
+void TForm1::MostrarErros1Click() {
+    writeOption("Erros", MostrarErros1->isChecked());
+}
+
+// The mode is the player's for this run, as the armed digit is.
+void TForm1::Notas1Click() {}
+
+void TForm1::LimparNotas1Click() {
+    writeOption("LimparNotas", LimparNotas1->isChecked());
+}
+
+void TForm1::Retomar1Click() {
+    writeOption("Retomar", Retomar1->isChecked());
 }
 
 // Candidate popup -------------------------------------------------------------
@@ -782,6 +872,8 @@ void TForm1::Configure1Click() {
 
 void TForm1::closeEvent(QCloseEvent* event) {
     event->accept();
+    // With "Retomar" on, the game as it stands now; nothing otherwise.
+    keeper_->keepNow();
     // The outer size, frame included, as a start-up gives it back.
     const QSize outer = boundedOuterSize(frameGeometry().size());
     Reg1.WriteSetting(QStringLiteral("Altura"), QString::number(outer.height()));

@@ -24,6 +24,7 @@ class QToolBar;
 namespace malvor {
 
 class BoardView;
+class GameKeeper;
 class StatusPanel;
 class TFormConfig;
 
@@ -38,8 +39,8 @@ public:
 
     BoardModel& board() { return board_; }
     const BoardModel& board() const { return board_; }
-    // The player's own changes, to take back and repeat; every change the
-    // player makes to the board goes through it.
+    // The player's changes and the board commands, to take back and repeat;
+    // every change the player makes to the board goes through it.
     BoardHistory& history() { return history_; }
     // The cursor, the highlighting and the player's entry path on the board.
     BoardInteraction& interaction() { return interaction_; }
@@ -75,6 +76,10 @@ public:
     QAction* Anular1 = nullptr;
     QAction* Repetir1 = nullptr;
     QAction* RealcarIguais1 = nullptr;
+    QAction* MostrarErros1 = nullptr;
+    QAction* Notas1 = nullptr;
+    QAction* LimparNotas1 = nullptr;
+    QAction* Retomar1 = nullptr;
     QAction* Sugestao1 = nullptr;
     QAction* Build1 = nullptr;
     QAction* Configurar1 = nullptr;
@@ -94,6 +99,8 @@ public:
     QToolButton* numberButton(int digit) const { return digitButtons_.at(digit); }
     QToolButton* E99 = nullptr;
     QCheckBox* CheckNum = nullptr;
+    // The notes mode's toggle, under the number bar's other controls.
+    QToolButton* bNotas = nullptr;
     QButtonGroup* NumberGroup = nullptr;
 
     QToolBar* ToolBar1 = nullptr;
@@ -116,6 +123,12 @@ public:
     // A command set the board, not the player: the history starts afresh and
     // the same-digit highlighting waits for the next click.
     void resetHistory();
+    // What the board commands change beside the cells, as the history and
+    // the kept game hold it.
+    BoardHistory::Flags gameFlags() const;
+    void setGameFlags(const BoardHistory::Flags& flags);
+    // Keeps the game in progress for the next start, with "Retomar" on.
+    GameKeeper& gameKeeper() { return *keeper_; }
     void LayoutBoard();
 
     // The inside size at which the board panel is 416 x 416 beside the number
@@ -165,6 +178,10 @@ public slots:
     void Anular1Click();
     void Repetir1Click();
     void RealcarIguais1Click();
+    void MostrarErros1Click();
+    void Notas1Click();
+    void LimparNotas1Click();
+    void Retomar1Click();
     void Configurar1Click();
     void Configure1Click();
     void DigitClick(int digit); // D0Click..D9Click
@@ -197,11 +214,13 @@ private:
     void centreOnScreen();
     void fitStatusPanel(int index);
     void updateHistoryActions();
+    void writeOption(const char* name, bool on);
 
     BoardModel board_;
     BoardHistory history_{board_};
     BoardInteraction interaction_{board_, history_};
     TEasyReg Reg1;
+    GameKeeper* keeper_ = nullptr;
     BoardView* view_ = nullptr;
     std::array<QToolButton*, 10> digitButtons_{};
     std::array<StatusPanel*, 3> panels_{};

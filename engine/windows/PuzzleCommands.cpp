@@ -30,6 +30,7 @@ void PuzzleCommands::Build1Click() {
         for (int row = 0; row < 9; ++row) {
             board.setColour(col, row, QColor(Qt::black));
             board.setLocked(col, row, false);
+            board.setNotes(col, row, 0);
         }
     const int attempts = RemovalAttempts(config_ ? config_->itemIndex() : form_.DifficultyLevel);
     form_.setStatusPanel(0, QStringLiteral("A gerar..."));
@@ -53,8 +54,11 @@ void PuzzleCommands::Build1Click() {
 }
 
 void PuzzleCommands::Solve2Click() {
+    // One step, taken back whole: the board before the solve, the solved one
+    // after it, none of the solver's progress in between.
+    const BoardHistory::Recording step(form_.history());
+    form_.interaction().endHighlight();
     form_.resetStatusText();
-    form_.resetHistory();
     // Solve from the givens, the player's digits gone first, only when there
     // are givens: a puzzle typed after New or Clear is solved as it stands,
     // whatever was locked earlier in the run.
@@ -76,7 +80,8 @@ void PuzzleCommands::Solve2Click() {
 
 void PuzzleCommands::SolvePuzzle() {
     FormBoard view(form_);
-    malvor::SolvePuzzle(view, form_.SolveSucceeded);
+    if (malvor::SolvePuzzle(view, form_.SolveSucceeded) == SolveOutcome::Conflict)
+        form_.interaction().markClashes();
 }
 
 void PuzzleCommands::Sugestao1Click() {
@@ -91,7 +96,7 @@ void PuzzleCommands::Sugestao1Click() {
     switch (hint.outcome) {
     case HintOutcome::Found: {
         // An open cell is unlocked, so the digit shows in the player's black.
-        form_.history().enter(hint.col, hint.row, QString::number(hint.digit));
+        form_.interaction().enter(hint.col, hint.row, QString::number(hint.digit));
         // The keyboard goes on from the cell the hint filled.
         form_.interaction().setCursor(hint.col, hint.row);
         static const char* const reasons[] = {"único candidato", "único lugar na coluna",
@@ -106,6 +111,7 @@ void PuzzleCommands::Sugestao1Click() {
     case HintOutcome::Clash:
     case HintOutcome::DeadEnd:
         form_.setStatusText(QStringLiteral("O puzzle tem erros!"));
+        form_.interaction().markClashes();
         break;
     case HintOutcome::NoSingle:
         form_.setStatusText(QString::fromUtf8("Não resta nenhum passo simples."));

@@ -32,6 +32,7 @@ void clearBoard(BoardModel& board) {
             board.setColour(col, row, PlayerColour);
             board.setLocked(col, row, false);
             board.setText(col, row, QString());
+            board.setNotes(col, row, 0);
         }
     }
 }

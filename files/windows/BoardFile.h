@@ -12,7 +12,7 @@ class TForm1;
 // The board as a puzzle file holds it: each cell's number and locked flag.
 PuzzleCells boardCells(const BoardModel& board);
 
-// Every cell empty, unlocked and black.
+// Every cell empty, unlocked and black, without notes.
 void clearBoard(BoardModel& board);
 
 // Puts the cells on a cleared board: digits 1..9 as text, givens locked and blue.

@@ -9,12 +9,15 @@
 namespace malvor {
 
 PlayerState::PlayerState(TForm1& form, TFormConfig& config)
-    : form_(form), config_(config), parked_(parkBoard(form)), currentFile_(form.CurrentFile),
-      puzzleLocked_(form.PuzzleLocked), lockEnabled_(form.lockEnabled()),
-      selectedLevel_(config.itemIndex()), difficultyLevel_(form.DifficultyLevel),
-      history_(form.history().snapshot()), statusText_(form.StatusText) {
+    : form_(form), config_(config), keeperHold_(form.gameKeeper()), parked_(parkBoard(form)),
+      currentFile_(form.CurrentFile), puzzleLocked_(form.PuzzleLocked),
+      lockEnabled_(form.lockEnabled()), selectedLevel_(config.itemIndex()),
+      difficultyLevel_(form.DifficultyLevel), history_(form.history().snapshot()),
+      statusText_(form.StatusText) {
     for (int i = 0; i < int(panels_.size()); ++i)
         panels_[size_t(i)] = form.statusPanel(i);
+    for (int i = 0; i < BoardModel::CellCount; ++i)
+        notes_[size_t(i)] = form.board().state()[size_t(i)].notes;
 }
 
 void PlayerState::PutBack() {
@@ -37,6 +40,8 @@ void PlayerState::PutBackAroundTheBoard(bool boardBack) {
     form_.PuzzleLocked = puzzleLocked_;
     form_.setLockEnabled(lockEnabled_);
     if (boardBack) {
+        for (int i = 0; i < BoardModel::CellCount; ++i)
+            form_.board().setNotes(BoardModel::colOf(i), BoardModel::rowOf(i), notes_[size_t(i)]);
         form_.UpdateCaption(currentFile_);
         form_.history().restore(history_);
     } else {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/BoardHistory.h"
+#include "ui/GameKeeper.h"
 
 #include <QString>
 #include <array>
@@ -13,7 +14,8 @@ class TFormConfig;
 // What the player has on the main window, taken before a command plays other
 // puzzles on its board (a print job, an export) and put back after it,
 // whether it ended well or not: the board (parked in a file meanwhile) with
-// its locks and colours, the caption and current file, the locked-puzzle flag
+// its locks and colours, the player's notes (which a puzzle file does not
+// hold, so they wait here), the caption and current file, the locked-puzzle flag
 // and the Lock command, the level in force and the one selected, the undo
 // history and the three status panels.
 class PlayerState {
@@ -35,6 +37,8 @@ private:
 
     TForm1& form_;
     TFormConfig& config_;
+    // The boards played meanwhile are not the player's game: none is kept.
+    GameKeeper::Hold keeperHold_;
     QString parked_;
     QString currentFile_;
     bool puzzleLocked_;
@@ -42,6 +46,7 @@ private:
     int selectedLevel_;
     int difficultyLevel_;
     BoardHistory::Snapshot history_;
+    std::array<quint16, 81> notes_{};
     std::array<QString, 3> panels_;
     QString statusText_;
 };

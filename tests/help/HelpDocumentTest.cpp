@@ -120,8 +120,9 @@ TEST_F(HelpDocument, TellsHowToPlayFromTheKeyboard) {
     ASSERT_GE(rules, 0);
     const QString howToPlay = doc.paragraphs[rules + 1].text();
     EXPECT_TRUE(howToPlay.contains(QString::fromUtf8("algarismos de 1 a 9")));
-    for (const char* key : {"teclado", "setas", "Home", "End", "Delete", "Backspace",
-                            "tecla de menu", "Shift+F10", "Alt"})
+    for (const char* key :
+         {"teclado", "setas", "Home", "End", "Delete", "Backspace", "tecla de menu", "Shift+F10",
+          "Ctrl com um algarismo", "nota", "Alt", "casas continuam quadradas"})
         EXPECT_TRUE(howToPlay.contains(QLatin1String(key))) << key;
     int help = -1;
     for (std::size_t i = 0; i < doc.paragraphs.size(); ++i)
@@ -133,10 +134,12 @@ TEST_F(HelpDocument, TellsHowToPlayFromTheKeyboard) {
 
 TEST_F(HelpDocument, DescribesEveryMenuCommandInMenuOrder) {
     const std::vector<std::pair<QString, QStringList>> menus = {
-        {"Ficheiro:", {"Novo", "Abrir", "Gravar", "Gravar Como", "Imprimir", "Sair"}},
+        {"Ficheiro:",
+         {"Novo", "Abrir", "Gravar", "Gravar Como", "Imprimir", "Retomar o jogo ao abrir", "Sair"}},
         {"Editar:",
          {"Anular", "Repetir", "Limpar", "Bloquear", "Refazer", "\"^\" Activado", "Com ajuda",
-          QString::fromUtf8("Realçar números iguais")}},
+          QString::fromUtf8("Realçar números iguais"), "Mostrar erros", "Notas",
+          "Limpar notas automaticamente"}},
         {"Puzzle:",
          {"Gerar Novo", "Configurar", "Resolver", QString::fromUtf8("Sugestão"),
           QString::fromUtf8("Verificar Solução"), "Gerar em Excel"}},

@@ -662,6 +662,7 @@ TEST_F(PrintWindow, EveryJobLeavesThePlayerWhereTheyWere) {
             if (board.cellNumber(i % 9, i / 9) == 0)
                 open.emplace_back(i % 9, i / 9);
         ASSERT_EQ(open.size(), 2u);
+        ASSERT_TRUE(test::PlayerSnapshot::pencilNotes(form()));
         form().history().enter(open[0].first, open[0].second, QStringLiteral("7"));
         form().history().enter(open[1].first, open[1].second, QStringLiteral("8"));
         form().Anular1->trigger();

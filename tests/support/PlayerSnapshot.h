@@ -21,6 +21,7 @@ struct PlayerSnapshot {
     std::array<int, 81> numbers{};
     std::array<bool, 81> locked{};
     std::array<QRgb, 81> colours{}; // a cell never coloured shows black
+    std::array<quint16, 81> notes{};
     QString caption;
     QString currentFile;
     bool puzzleLocked = false;
@@ -42,6 +43,7 @@ struct PlayerSnapshot {
             s.locked[size_t(i)] = form.board().locked(i % 9, i / 9);
             const QColor c = form.board().colour(i % 9, i / 9);
             s.colours[size_t(i)] = c.isValid() ? c.rgb() : QColor(Qt::black).rgb();
+            s.notes[size_t(i)] = form.board().notes(i % 9, i / 9);
         }
         s.caption = form.windowTitle();
         s.currentFile = form.CurrentFile;
@@ -80,6 +82,16 @@ struct PlayerSnapshot {
         return boards;
     }
 
+    // The player's notes, 2 and 9, in the last open empty cell, away from the
+    // digits a test places first: a puzzle file does not hold them, so a
+    // command that parks the board keeps them aside.
+    static bool pencilNotes(TForm1& form) {
+        for (int i = 80; i >= 0; --i)
+            if (form.interaction().toggleNote(i % 9, i / 9, 2))
+                return form.interaction().toggleNote(i % 9, i / 9, 9);
+        return false;
+    }
+
     static std::string lineOf(const TForm1& form) {
         std::string line(81, '.');
         for (int i = 0; i < 81; ++i)
@@ -95,13 +107,16 @@ struct PlayerSnapshot {
             if (s.numbers[size_t(i)] > 0)
                 board[size_t(i)] =
                     char((s.locked[size_t(i)] ? 'a' - 1 : '0') + s.numbers[size_t(i)]);
-        *out << "board " << board << " (letters locked), caption \"" << s.caption.toStdString()
-             << "\", file \"" << s.currentFile.toStdString() << "\", locked " << s.puzzleLocked
-             << ", Lock " << s.lockEnabled << ", levels " << s.selectedLevel << "/"
-             << s.difficultyLevel << ", undo/redo " << s.undoEnabled << s.redoEnabled << ", "
-             << s.history.size() << " steps, panels \""
-             << s.statusPanels.join(QStringLiteral("\" \"")).toStdString() << "\", text \""
-             << s.statusText.toStdString() << "\"";
+        int notes = 0;
+        for (const quint16 n : s.notes)
+            notes += n != 0;
+        *out << "board " << board << " (letters locked), " << notes
+             << " cells with notes, caption \"" << s.caption.toStdString() << "\", file \""
+             << s.currentFile.toStdString() << "\", locked " << s.puzzleLocked << ", Lock "
+             << s.lockEnabled << ", levels " << s.selectedLevel << "/" << s.difficultyLevel
+             << ", undo/redo " << s.undoEnabled << s.redoEnabled << ", " << s.history.size()
+             << " steps, panels \"" << s.statusPanels.join(QStringLiteral("\" \"")).toStdString()
+             << "\", text \"" << s.statusText.toStdString() << "\"";
     }
 };
 

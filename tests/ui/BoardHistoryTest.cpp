@@ -210,3 +210,114 @@ TEST_F(History, ASnapshotPutsBackEveryStepOverTheSameBoard) {
 
 } // namespace
 } // namespace malvor
+
+namespace malvor {
+namespace {
+
+// Whole commands: every change inside a recording is one step, cells and
+// the commands' flags alike.
+class Steps : public History {
+protected:
+    void SetUp() override {
+        History::SetUp();
+        history.setFlagsAccess([this] { return flags; },
+                               [this](const BoardHistory::Flags& f) { flags = f; });
+    }
+    BoardHistory::Flags flags{true, false, QStringLiteral("/jogos/a.sku")};
+};
+
+TEST_F(Steps, ARecordingIsOneStepTakenBackAndRepeatedExactly) {
+    board.setText(2, 2, QStringLiteral("4"));
+    board.setNotes(1, 0, 0x12);
+    const BoardModel::State before = board.state();
+    const BoardHistory::Flags flagsBefore = flags;
+    {
+        const BoardHistory::Recording command(history);
+        {
+            // A command inside another (Resolver runs Refazer and Bloquear): one step.
+            const BoardHistory::Recording inner(history);
+            board.setText(0, 0, QStringLiteral("5"));
+            board.setLocked(0, 0, true);
+            board.setColour(0, 0, QColor(0, 0, 255));
+        }
+        EXPECT_FALSE(history.canUndo());
+        EXPECT_TRUE(history.recording());
+        EXPECT_FALSE(history.undo());
+        board.setNotes(1, 0, 0);
+        board.setText(2, 2, QString());
+        flags = {false, true, QString()};
+    }
+    EXPECT_FALSE(history.recording());
+    const BoardModel::State after = board.state();
+    const BoardHistory::Flags flagsAfter = flags;
+    ASSERT_TRUE(history.undo());
+    EXPECT_EQ(board.state(), before);
+    EXPECT_EQ(flags, flagsBefore);
+    EXPECT_FALSE(history.canUndo());
+    ASSERT_TRUE(history.redo());
+    EXPECT_EQ(board.state(), after);
+    EXPECT_EQ(flags, flagsAfter);
+    expectHeardCurrentState();
+}
+
+TEST_F(Steps, AStepThatChangesNothingForThePlayerIsNotKept) {
+    board.setText(3, 0, QStringLiteral(" "));
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"nothing at all", [] {}},
+        {"an empty cell emptied otherwise", [this] { board.setText(3, 0, QString()); }},
+        {"a note written and rubbed out",
+         [this] {
+             board.setNotes(4, 4, 0x8);
+             board.setNotes(4, 4, 0);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            const BoardHistory::Recording command(history);
+            c.change();
+        }
+        EXPECT_FALSE(history.canUndo());
+    }
+}
+
+// A step puts back only what it changed: the file named since (Gravar Como)
+// stays when a digit placed before it is taken back.
+TEST_F(Steps, UndoWritesBackOnlyTheFlagsTheStepChanged) {
+    history.enter(0, 0, QStringLiteral("7"));
+    {
+        const BoardHistory::Recording command(history);
+        board.setLocked(0, 0, true);
+        flags.lockEnabled = false;
+    }
+    flags.fileName = QStringLiteral("/jogos/b.sku");
+    history.undo();
+    EXPECT_TRUE(flags.lockEnabled);
+    EXPECT_FALSE(board.locked(0, 0));
+    history.undo();
+    EXPECT_EQ(row0(), "_________");
+    EXPECT_EQ(flags.fileName, QStringLiteral("/jogos/b.sku"));
+    history.redo();
+    history.redo();
+    EXPECT_FALSE(flags.lockEnabled);
+    EXPECT_EQ(flags.fileName, QStringLiteral("/jogos/b.sku"));
+}
+
+TEST_F(Steps, TheOldestStepsGoBeyondTheLimit) {
+    const int extra = 5;
+    // Nine cells in turn, each visit another digit than the last (9 is odd).
+    for (int i = 0; i < int(BoardHistory::Limit) + extra; ++i)
+        history.enter(i % 9, 0, QString::number(1 + i % 2));
+    int undone = 0;
+    while (history.undo())
+        ++undone;
+    EXPECT_EQ(undone, int(BoardHistory::Limit));
+    // The first changes stay: nothing was left to take them back.
+    EXPECT_NE(row0(), "_________");
+}
+
+} // namespace
+} // namespace malvor

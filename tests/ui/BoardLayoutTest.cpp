@@ -4,7 +4,7 @@
 
 using malvor::computeBoardLayout;
 
-TEST(BoardLayout, CellsFollowThePanelInEachDirection) {
+TEST(BoardLayout, CellsAreSquareOnThePanelsShorterSideAndTheBoardCentred) {
     struct Case {
         int panelWidth, panelHeight;
         bool startUp;
@@ -15,12 +15,17 @@ TEST(BoardLayout, CellsFollowThePanelInEachDirection) {
     const Case cases[] = {
         // The design panel: square 44-pixel cells inside the frame, the first font at start-up.
         {416, 416, true, 44, 44, QRect(9, 9, 398, 398), 0},
-        // Later layouts size the font to the rows.
+        // Later layouts size the font to the cells.
         {416, 416, false, 44, 44, QRect(9, 9, 398, 398), 18},
-        // Not square: 480 / 9 = 53.3 and 280 / 9 = 31.1.
-        {500, 300, false, 53, 31, QRect(10, 10, 479, 281), 12},
-        // 600 - 20 = 580, 580 / 9 = 64.4 and rows of 30.
-        {600, 290, true, 64, 30, QRect(11, 9, 578, 272), 0},
+        // Wide: the height rules, 280 / 9 = 31.1; the spare width is split,
+        // 219 / 2 = 109.5 rounds to the even 110, and so does 19 / 2.
+        {500, 300, false, 31, 31, QRect(110, 10, 281, 281), 12},
+        // 290 - 20 = 270, rows of 30; the width's spare 328 halves to 164.
+        {600, 290, true, 30, 30, QRect(164, 9, 272, 272), 0},
+        // Tall: the width rules, 400 / 9 = 44.4; the spare height halves.
+        {420, 900, false, 44, 44, QRect(11, 251, 398, 398), 18},
+        // A panel as an 800 x 700 window gives it: cells of 68, font 27.
+        {762, 632, false, 68, 68, QRect(74, 9, 614, 614), 27},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.panelWidth << "x" << c.panelHeight);
@@ -47,8 +52,8 @@ TEST(BoardLayout, CentringRoundsHalvesToEven) {
 
 TEST(BoardLayout, DividersSitOnTheLastPixelOfTheThirdAndSixthCells) {
     const auto l = computeBoardLayout(500, 300, false);
-    EXPECT_EQ(l.shapes[0], QRect(3 * 53 - 1, 0, 1, 281));
-    EXPECT_EQ(l.shapes[1], QRect(6 * 53 - 1, 0, 1, 281));
-    EXPECT_EQ(l.shapes[2], QRect(0, 3 * 31 - 1, 479, 1));
-    EXPECT_EQ(l.shapes[3], QRect(0, 6 * 31 - 1, 479, 1));
+    EXPECT_EQ(l.shapes[0], QRect(3 * 31 - 1, 0, 1, 281));
+    EXPECT_EQ(l.shapes[1], QRect(6 * 31 - 1, 0, 1, 281));
+    EXPECT_EQ(l.shapes[2], QRect(0, 3 * 31 - 1, 281, 1));
+    EXPECT_EQ(l.shapes[3], QRect(0, 6 * 31 - 1, 281, 1));
 }

@@ -5,6 +5,7 @@
 #include "help/NoticeTexts.h"
 #include "tests/support/AccessibleDriver.h"
 #include "tests/support/AccessibleEvents.h"
+#include "tests/support/Contrast.h"
 #include "tests/support/ProgramFixture.h"
 #include "tests/support/SingleBoards.h"
 #include "tests/support/SinglesChecker.h"
@@ -198,18 +199,7 @@ TEST_F(KeyboardPlay, CursorIsDrawnOnlyOnceAKeyIsUsedOnTheBoard) {
 
 // The frame is told apart from everything it lies on by WCAG's 3:1 for
 // non-text contrast: both box shades, and both with the highlight's tint.
-double luminance(const QColor& c) {
-    const auto channel = [](int v) {
-        const double s = v / 255.0;
-        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
-}
-
-double contrast(const QColor& a, const QColor& b) {
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+using test::contrast;
 
 TEST_F(KeyboardPlay, CursorFrameStandsOutFromEveryCellBackground) {
     const QColor frame = BoardView::cursorColour();
@@ -278,7 +268,8 @@ TEST_F(KeyboardPlay, TypedDigitsTakeTheNumberBarsPath) {
         {"1 on the keypad", at(4, 5, Qt::KeypadModifier | Qt::Key_1), "1", 1, true, true},
         {"a given refuses a digit", at(0, 0, Qt::Key_3), "1", 8, true, false},
         {"a given refuses Delete", at(0, 0, Qt::Key_Delete), "1", 8, true, false},
-        {"Ctrl with a digit is no entry", at(4, 5, Qt::CTRL | Qt::Key_6), "1", 1, false, false},
+        // A note, which a filled cell refuses.
+        {"Ctrl with a digit pencils no digit", at(4, 5, Qt::CTRL | Qt::Key_6), "1", 1, true, false},
     };
     QString previous = text(4, 5);
     for (const Step& step : steps) {

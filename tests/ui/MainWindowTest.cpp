@@ -2,6 +2,7 @@
 #include "help/NoticeTexts.h"
 #include "tests/support/AccessibleDriver.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/StandardError.h"
 #include "tests/support/SystemFaults.h"
 #include "ui/BoardLayout.h"
 #include "ui/BoardView.h"
@@ -41,6 +42,9 @@
 
 using malvor::Program;
 using malvor::TForm1;
+#ifdef Q_OS_LINUX
+using malvor::test::StandardError;
+#endif
 
 namespace {
 
@@ -52,41 +56,6 @@ QByteArray readAll(const QString& name) {
     QFile file(name);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
-
-#ifdef Q_OS_LINUX
-// What the process writes to its standard error while one of these lives.
-class StandardError {
-public:
-    StandardError() {
-        std::fflush(stderr);
-        saved_ = ::dup(2);
-        if (file_.open())
-            ::dup2(file_.handle(), 2);
-    }
-    ~StandardError() { restore(); }
-    StandardError(const StandardError&) = delete;
-    StandardError& operator=(const StandardError&) = delete;
-
-    QStringList lines() {
-        restore();
-        file_.seek(0);
-        return QString::fromLocal8Bit(file_.readAll()).split(u'\n', Qt::SkipEmptyParts);
-    }
-
-private:
-    void restore() {
-        if (saved_ < 0)
-            return;
-        std::fflush(stderr);
-        ::dup2(saved_, 2);
-        ::close(saved_);
-        saved_ = -1;
-    }
-
-    QTemporaryFile file_;
-    int saved_ = -1;
-};
-#endif
 
 // Each test has a settings store of its own, seeded before the program starts.
 class MainWindow : public ::testing::Test {
@@ -502,6 +471,8 @@ TEST_F(MainWindow, MenusHoldEveryCommandWithItsCaptionShortcutAndSeparators) {
           {"Gravar &Como", ""},
           {"&Imprimir", "Ctrl+P"},
           {"", nullptr},
+          {"&Retomar o jogo ao abrir", ""},
+          {"", nullptr},
           {"&Sair", "Ctrl+X"}}},
         {"&Editar",
          {{"&Anular", "Ctrl+Z"},
@@ -514,7 +485,11 @@ TEST_F(MainWindow, MenusHoldEveryCommandWithItsCaptionShortcutAndSeparators) {
           {"\"^\" Acti&vado", ""},
           {"", nullptr},
           {"&Com ajuda", ""},
-          {"R&ealçar números iguais", ""}}},
+          {"R&ealçar números iguais", ""},
+          {"Mostrar erro&s", ""},
+          {"", nullptr},
+          {"&Notas", ""},
+          {"Limpar notas au&tomaticamente", ""}}},
         {"&Puzzle",
          {{"&Gerar Novo", "F2"},
           {"&Configurar", "F3"},
@@ -1154,7 +1129,8 @@ TEST_F(MainWindow, StartsWithTheDefaultsBesideASettingsFileItCannotUse) {
     // close keeps as many, and the groups laid out as the store writes them:
     // the file keeps its size.
     const QByteArray section =
-        "[1.0]\nNivel=1\nAjuda=0\nBarraN=1\nAltura=600\nLargura=640\nRealce=0\n";
+        "[1.0]\nNivel=1\nAjuda=0\nBarraN=1\nAltura=600\nLargura=640\nRealce=0\nErros=0\n"
+        "LimparNotas=1\nRetomar=0\n";
     // A settings file of exactly that many bytes, with the level 1 and a width in it.
     const auto settingsOf = [&](qint64 bytes) {
         QByteArray content = section + "\n[pad]\nx=";

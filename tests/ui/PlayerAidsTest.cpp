@@ -5,7 +5,7 @@
 #include "files/PuzzleFile.h"
 #include "help/NoticeTexts.h"
 #include "tests/support/AccessibleDriver.h"
-#include "tests/support/ProgramFixture.h"
+#include "tests/support/PlayerFixture.h"
 #include "tests/support/SingleBoards.h"
 #include "tests/support/SinglesChecker.h"
 #include "ui/BoardView.h"
@@ -41,34 +41,9 @@ const std::string Solved =
 const std::string NoSingleBoard =
     "8..........36......7..9.2...5...7.......457.....1...3...1....68..85...1..9....4..";
 
-class PlayerAids : public test::ProgramTest {
+class PlayerAids : public test::PlayerTest {
 protected:
-    void SetUp() override {
-        ProgramTest::SetUp();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form()));
-    }
-
-    void restart() {
-        program.reset();
-        program = std::make_unique<Program>(QStringList{});
-        form().show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form()));
-    }
-
-    BoardView* view() { return form().StringGridData(); }
-    QString text(int col, int row) { return board().text(col, row); }
-
-    void clickCell(int col, int row) {
-        QTest::mouseClick(view(), Qt::LeftButton, {}, view()->cellRect(col, row).center());
-    }
-    void arm(int digit) { // 0: the eraser
-        QTest::mouseClick(form().numberButton(digit), Qt::LeftButton);
-    }
-    // Each click places the armed digit; the "^" option would disarm it.
-    void keepArmed() {
-        if (form().BarraNum1->isChecked())
-            form().BarraNum1->trigger();
-    }
+    // To the window's own widget: its shortcuts take the keys.
     void key(QKeyCombination keys) {
         QTest::keyClick(&form(), keys.key(), keys.keyboardModifiers());
     }
@@ -97,16 +72,6 @@ protected:
         }
     }
 
-    static QString stored(const QString& name) {
-        return QSettings(QStringLiteral("Malvor"), QStringLiteral("Malvor Sudoku"))
-            .value(QStringLiteral("1.0/") + name)
-            .toString();
-    }
-    static void store(const QString& name, const QString& value) {
-        QSettings(QStringLiteral("Malvor"), QStringLiteral("Malvor Sudoku"))
-            .setValue(QStringLiteral("1.0/") + name, value);
-    }
-
     // A right click on the cell, then the digit chosen in the popup from the keyboard.
     void fromPopup(int digit, int col, int row) {
         QTest::mousePress(view(), Qt::RightButton, {}, view()->cellRect(col, row).center());
@@ -120,7 +85,6 @@ protected:
         EXPECT_FALSE(menu->isVisible());
     }
 
-    QImage shot() { return view()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
     // A cell's background, away from its digit and grid lines.
     QRgb background(const QImage& image, int col, int row) {
         return image.pixel(view()->cellRect(col, row).topLeft() + QPoint(3, 3));
@@ -179,7 +143,9 @@ TEST_F(PlayerAids, DigitsErasuresAndPopupEntriesAreTakenBackAndRepeated) {
     EXPECT_TRUE(seam.messages.empty());
 }
 
-TEST_F(PlayerAids, EveryBoardCommandStartsAFreshHistory) {
+// A new puzzle is a new game; the board commands on the game in progress
+// are steps of the history instead (BoardCommandUndoTest.cpp).
+TEST_F(PlayerAids, GeneratingOrOpeningAPuzzleStartsAFreshHistory) {
     QTemporaryDir files;
     ASSERT_TRUE(files.isValid());
     // Givens below row 0, the last cell among them.
@@ -218,17 +184,7 @@ TEST_F(PlayerAids, EveryBoardCommandStartsAFreshHistory) {
         std::function<void()> run;     // the command, as the player gives it
     };
     const Command commands[] = {
-        {"Novo", [] {}, [&] { key(Qt::CTRL | Qt::Key_N); }},
-        {"Limpar", [] {}, [&] { key(Qt::CTRL | Qt::Key_L); }},
-        {"Bloquear", [&] { type(OnlyInBoxBoard); },
-         [&] {
-             form().setLockEnabled(true); // as after opening a file
-             key(Qt::CTRL | Qt::Key_B);
-         }},
-        {"Refazer", [&] { lockedPuzzle(OnlyInRowBoard); }, [&] { key(Qt::CTRL | Qt::Key_R); }},
         {"Gerar Novo", givenInLastCell, [&] { key(Qt::Key_F2); }},
-        // A typed puzzle, never locked: solved as it stands, the second time a full board.
-        {"Resolver", [&] { type(OnlyInColumnBoard); }, [&] { key(Qt::Key_F5); }},
         {"Abrir", [] {},
          [&] {
              seam.fileNames.push_back(puzzleFile);
@@ -290,21 +246,28 @@ TEST_F(PlayerAids, EveryBoardCommandStartsAFreshHistory) {
     }
 }
 
-TEST_F(PlayerAids, UndoNeverChangesALockedCell) {
+TEST_F(PlayerAids, UndoTakesALockBackWholeButNeverAnEntryIntoAGiven) {
     keepArmed();
     arm(5);
     clickCell(0, 0);
     arm(6);
     clickCell(4, 4);
     key(Qt::CTRL | Qt::Key_B);
-    expectGreyed(true, true);
+    expectGreyed(false, true);
     undoKey();
+    for (const auto& [col, row, digit] : {std::tuple{0, 0, "5"}, std::tuple{4, 4, "6"}}) {
+        EXPECT_EQ(text(col, row), digit);
+        EXPECT_FALSE(board().locked(col, row));
+        EXPECT_NE(board().colour(col, row), Blue);
+    }
+    EXPECT_TRUE(form().lockEnabled());
     redoKey();
     for (const auto& [col, row, digit] : {std::tuple{0, 0, "5"}, std::tuple{4, 4, "6"}}) {
         EXPECT_EQ(text(col, row), digit);
         EXPECT_TRUE(board().locked(col, row));
         EXPECT_EQ(board().colour(col, row), Blue);
     }
+    EXPECT_FALSE(form().lockEnabled());
 
     // An empty given, as a puzzle file may hold one: the candidate popup may
     // write into it, and then the history forgets, so undo never takes it back.
@@ -528,14 +491,15 @@ TEST_F(PlayerAids, TintKeepsTheGivensBlueReadableOnBothBoxShades) {
 
 // Settings ----------------------------------------------------------------------
 
-TEST_F(PlayerAids, HighlightingIsOffUnlessStoredAndIsTheOnlyNewSetting) {
+TEST_F(PlayerAids, HighlightingIsOffUnlessStored) {
     EXPECT_FALSE(form().RealcarIguais1->isChecked());
     EXPECT_EQ(stored(QStringLiteral("Realce")), "0");
     QSettings settings(QStringLiteral("Malvor"), QStringLiteral("Malvor Sudoku"));
     QStringList keys = settings.allKeys();
     keys.sort();
-    EXPECT_EQ(keys, QStringList({"1.0/Ajuda", "1.0/Altura", "1.0/BarraN", "1.0/Largura",
-                                 "1.0/Nivel", "1.0/Realce"}));
+    EXPECT_EQ(keys,
+              QStringList({"1.0/Ajuda", "1.0/Altura", "1.0/BarraN", "1.0/Erros", "1.0/Largura",
+                           "1.0/LimparNotas", "1.0/Nivel", "1.0/Realce", "1.0/Retomar"}));
 
     // nullptr: nothing stored. A text that is no whole number leaves it off
     // and stays as it was; any other number than 0 switches it on.
@@ -560,7 +524,8 @@ TEST_F(PlayerAids, EveryNewCommandIsReachedByItsNameAndFromTheKeyboard) {
     const std::string puzzle = line();
     std::string hinted = puzzle;
     hinted[4 * 9 + 4] = '9';
-    EXPECT_FALSE(test::activateAccessible(&form(), QStringLiteral("Anular"), QAccessible::MenuItem))
+    EXPECT_FALSE(
+        test::activateAccessible(&form(), QStringLiteral("Repetir"), QAccessible::MenuItem))
         << "greyed";
     ASSERT_TRUE(
         test::activateAccessible(&form(), QString::fromUtf8("Sugestão"), QAccessible::MenuItem))
@@ -577,14 +542,16 @@ TEST_F(PlayerAids, EveryNewCommandIsReachedByItsNameAndFromTheKeyboard) {
     EXPECT_EQ(stored(QStringLiteral("Realce")), "1");
 
     // The option has no shortcut, like its neighbours: the menu bar is worked
-    // from the keyboard: Alt, on to "Editar", open it, up to its last item.
+    // from the keyboard: Alt, on to "Editar", open it, up past the notes'
+    // options and "Mostrar erros" below it.
     QTest::keyClick(&form(), Qt::Key_Alt, Qt::AltModifier);
     QTest::keyClick(form().menuBar(), Qt::Key_Right);
     QTest::keyClick(form().menuBar(), Qt::Key_Down);
     QWidget* menu = QApplication::activePopupWidget();
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->objectName(), "Editar1");
-    QTest::keyClick(menu, Qt::Key_Up); // from the first item round to the last
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(menu, Qt::Key_Up); // from the first item round to the last, and on
     ASSERT_EQ(static_cast<QMenu*>(menu)->activeAction(), form().RealcarIguais1);
     QTest::keyClick(menu, Qt::Key_Return);
     EXPECT_FALSE(form().RealcarIguais1->isChecked());

@@ -723,6 +723,7 @@ TEST_F(ExportWindow, EveryRunLeavesThePlayerWhereTheyWere) {
         program->formConfig()->setItemIndex(1);
         form().DifficultyLevel = 1;
         playerBoard(false, true);
+        ASSERT_TRUE(PlayerState::pencilNotes(form()));
         // Two digits of the player's, the second taken back.
         form().history().enter(3, 3, QStringLiteral("7"));
         form().history().enter(5, 5, QStringLiteral("2"));

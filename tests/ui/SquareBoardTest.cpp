@@ -1,0 +1,54 @@
+// After a resize the board keeps square cells, as large as the board panel's
+// shorter side allows, centred in the panel, its font sized to the cells; at
+// the design size it is the described board.
+#include "tests/support/PlayerFixture.h"
+#include "ui/BoardLayout.h"
+
+#include <QApplication>
+
+namespace malvor {
+namespace {
+
+class SquareBoard : public test::PlayerTest {};
+
+TEST_F(SquareBoard, CellsStaySquareAndTheBoardCentredAtEverySize) {
+    struct Case {
+        QSize window;
+        int cell; // 0: whatever the panel gives
+    };
+    // 0 x 0: the design size, the described 44-pixel cells.
+    for (const Case& c :
+         {Case{QSize(800, 700), 0}, Case{QSize(520, 900), 0}, Case{QSize(0, 0), 44}}) {
+        const QSize size = c.window.isEmpty() ? form().designSize() : c.window;
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        form().resize(size);
+        QApplication::processEvents();
+        ASSERT_EQ(form().size(), size);
+        const QRect panel = form().Panel1->rect();
+        const int side = std::min(panel.width(), panel.height());
+        EXPECT_EQ(view()->colWidth(), view()->rowHeight());
+        const int cell = view()->colWidth();
+        if (c.cell > 0) {
+            EXPECT_EQ(cell, c.cell);
+        }
+        // As large as fits: nine cells and the margins in the shorter side.
+        EXPECT_LE(9 * cell + 2, side);
+        EXPECT_GT(9 * (cell + 1) + 20, side);
+        // The board itself is square and its cells fill it.
+        EXPECT_EQ(view()->width(), 9 * cell + 2);
+        EXPECT_EQ(view()->height(), 9 * cell + 2);
+        EXPECT_EQ(view()->cellRect(8, 8).bottomRight(), QPoint(9 * cell, 9 * cell));
+        // Centred both ways, to the pixel the rounding allows.
+        const QRect board = view()->geometry();
+        EXPECT_LE(std::abs(board.left() - (panel.width() - board.right() - 1)), 1);
+        EXPECT_LE(std::abs(board.top() - (panel.height() - board.bottom() - 1)), 1);
+        // The font sized to the cells, as the layout describes.
+        EXPECT_EQ(view()->font().pointSize(), roundHalfEven(cell / 2.5));
+        // The dividers on the third and sixth cells' last pixels, across the board.
+        EXPECT_EQ(view()->shape(0)->geometry(), QRect(3 * cell - 1, 0, 1, 9 * cell + 2));
+        EXPECT_EQ(view()->shape(3)->geometry(), QRect(0, 6 * cell - 1, 9 * cell + 2, 1));
+    }
+}
+
+} // namespace
+} // namespace malvor
