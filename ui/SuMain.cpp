@@ -228,7 +228,7 @@ void TForm1::createActions() {
     connect(RealcarIguais1, &QAction::toggled, &interaction_, &BoardInteraction::setHighlighting);
     connect(MostrarErros1, &QAction::triggered, this, &TForm1::MostrarErros1Click);
     connect(MostrarErros1, &QAction::toggled, &interaction_, &BoardInteraction::setShowClashes);
-    connect(Notas1, &QAction::triggered, this, &TForm1::Notas1Click);
+    // Not stored: the mode is the player's for this run, as the armed digit is.
     connect(Notas1, &QAction::toggled, &interaction_, &BoardInteraction::setNotesMode);
     connect(LimparNotas1, &QAction::triggered, this, &TForm1::LimparNotas1Click);
     connect(LimparNotas1, &QAction::toggled, &interaction_, &BoardInteraction::setAutoClearNotes);
@@ -814,9 +814,6 @@ void TForm1::RealcarIguais1Click() {
 void TForm1::MostrarErros1Click() {
     writeOption("Erros", MostrarErros1->isChecked());
 }
-
-// The mode is the player's for this run, as the armed digit is.
-void TForm1::Notas1Click() {}
 
 void TForm1::LimparNotas1Click() {
     writeOption("LimparNotas", LimparNotas1->isChecked());

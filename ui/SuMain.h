@@ -179,7 +179,6 @@ public slots:
     void Repetir1Click();
     void RealcarIguais1Click();
     void MostrarErros1Click();
-    void Notas1Click();
     void LimparNotas1Click();
     void Retomar1Click();
     void Configurar1Click();
