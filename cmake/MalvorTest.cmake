@@ -28,3 +28,8 @@ function(malvor_add_test name)
         DISCOVERY_TIMEOUT 60
         PROPERTIES ENVIRONMENT "${MALVOR_TEST_ENV}" TIMEOUT 300)
 endfunction()
+
+# Sources of the tests that play the whole program (tests/CMakeLists.txt makes the program).
+function(malvor_program_tests)
+    target_sources(program_tests PRIVATE ${ARGN})
+endfunction()

@@ -2,7 +2,8 @@
 # Sets up a Debian 12 machine, builds, and then starts the game or runs every test.
 #   tools/setup.sh run     install what is missing, build, start the game
 #   tools/setup.sh test    install what is missing, build, run every test
-# MALVOR_BUILD_DIR (default: build) and MALVOR_SANITIZE=1 (ASan + UBSan) adjust the build.
+# MALVOR_BUILD_DIR (default: build), MALVOR_SANITIZE=1 (ASan + UBSan) and MALVOR_COMPILER=clang
+# adjust the build. ccache and a faster linker are used when the machine has them.
 set -euo pipefail
 
 mode=${1:-run}
@@ -12,7 +13,7 @@ case "$build" in /*) ;; *) build=$root/$build ;; esac
 
 # What the game needs to build, look and speak as designed.
 # qt6-l10n-tools: lrelease, which compiles our catalogue of Qt's texts.
-packages=(g++ cmake make pkg-config qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
+packages=(g++ cmake make ninja-build pkg-config qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
     qt6-translations-l10n qt6-l10n-tools qt6-qpa-plugins libqt6svg6 fonts-comic-neue
     fonts-liberation2)
 if [ "$mode" = test ]; then
@@ -26,7 +27,7 @@ if [ "$mode" = test ]; then
     packages+=(googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev qt6-base-private-dev
         python3 python3-xlrd python3-olefile gnumeric xvfb xauth
         desktop-file-utils shared-mime-info dpkg-dev file groff-base poppler-utils
-        lintian appstream dbus-daemon at-spi2-core python3-pyatspi xdotool x11-utils)
+        lintian appstream dbus-daemon at-spi2-core python3-pyatspi xdotool x11-utils lld)
 fi
 
 missing=()
@@ -42,8 +43,15 @@ fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
 options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+# A folder configured before keeps the generator it was made with.
+if [ ! -f "$build/CMakeCache.txt" ] && command -v ninja >/dev/null; then
+    options+=(-G Ninja)
+fi
+if [ "${MALVOR_COMPILER:-}" = clang ]; then
+    options+=(-DCMAKE_CXX_COMPILER=clang++)
+fi
 if [ "${MALVOR_SANITIZE:-0}" = 1 ]; then
-    options+=(-DMALVOR_SANITIZE=ON -DMALVOR_BENCH=OFF)
+    options+=(-DMALVOR_SANITIZE=ON)
 fi
 if [ "$mode" = test ]; then
     # Our own runs keep every warning an error.

@@ -79,7 +79,7 @@ inline ::testing::AssertionResult solves(const std::string& puzzle, const std::s
 }
 
 inline std::vector<std::string> hardPuzzles() {
-    std::ifstream in(std::string(MALVOR_SOURCE_DIR) + "/tests/data/hard-puzzles.txt");
+    std::ifstream in(MALVOR_SOURCE_DIR "/tests/data/hard-puzzles.txt");
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);)
         if (!line.empty() && line[0] != '#')

@@ -299,7 +299,8 @@ TEST_F(PrintWindow, ClosingWithoutImprimirPrintsNothing) {
         {"Alt+C",
          [](TFormImp& w) {
              QTest::keyClick(w.windowHandle(), Qt::Key_C, Qt::AltModifier);
-             QTest::qWait(150); // a mnemonic clicks as an animated click does
+             // A mnemonic clicks as an animated click does.
+             EXPECT_TRUE(test::waitForAnimatedClick(w.BitBtn2));
          }},
         {"Cancelar", [](TFormImp& w) { QTest::mouseClick(w.BitBtn2, Qt::LeftButton); }},
     };
@@ -340,7 +341,8 @@ TEST_F(PrintWindow, RandomLevelsStayCheckedFromOneShowingToTheNext) {
         EXPECT_EQ(w.nPuzz->value(), 1);
         EXPECT_EQ(w.nPags->value(), 2);
         QTest::keyClick(keys, Qt::Key_I, Qt::AltModifier);
-        QTest::qWait(150); // a mnemonic clicks as an animated click does
+        // A mnemonic clicks as an animated click does.
+        EXPECT_TRUE(test::waitForAnimatedClick(w.BitBtn1));
         EXPECT_FALSE(w.isVisible());
     });
     seam.fileNames.push_back(path("um.pdf"));

@@ -1,5 +1,7 @@
 #include "tests/support/AccessibleDriver.h"
 
+#include <QAbstractButton>
+#include <QPointer>
 #include <QTest>
 #include <QWidget>
 
@@ -48,14 +50,21 @@ bool activateAccessible(QWidget* root, const QString& name, QAccessible::Role ro
          {QAccessibleActionInterface::toggleAction(), QAccessibleActionInterface::pressAction(),
           QAccessibleActionInterface::showMenuAction()}) {
         if (offered.contains(action)) {
+            QPointer<QAbstractButton> button = qobject_cast<QAbstractButton*>(control->object());
             actions->doAction(action);
-            // Qt presses a button as an animated click, released a moment later.
-            if (action == QAccessibleActionInterface::pressAction())
-                QTest::qWait(150);
+            // Qt presses a button as an animated click, released a moment later; the click
+            // and what it runs are over once the button is up again.
+            if (action == QAccessibleActionInterface::pressAction() && button)
+                return waitForAnimatedClick(button);
             return true;
         }
     }
     return false;
+}
+
+bool waitForAnimatedClick(QAbstractButton* button) {
+    const QPointer<QAbstractButton> watched(button);
+    return QTest::qWaitFor([&watched] { return !watched || !watched->isDown(); }, 30000);
 }
 
 bool setAccessibleValue(QWidget* root, const QString& name, double value, QAccessible::Role role) {

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+class QAbstractButton;
 class QWidget;
 
 namespace malvor::test {
@@ -22,6 +23,11 @@ QAccessibleInterface* findAccessible(QWidget* root, const QString& name,
 // there, it is disabled, or it offers no action.
 bool activateAccessible(QWidget* root, const QString& name,
                         QAccessible::Role role = QAccessible::NoRole);
+
+// Waits until an animated click of the button (an accessible press, a
+// mnemonic) has been delivered and what it ran has returned; no fixed delay,
+// so a busy machine only makes it slower. False when it never came.
+bool waitForAnimatedClick(QAbstractButton* button);
 
 // Sets the value of a spin box or slider by its name (for a spin box, the
 // text of the label that names it), as an assistive technology does. False
