@@ -86,10 +86,12 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
 
     createActions();
     createMenus();
-    createToolBar();
+    // The board before the tool bar: Tab's chain follows the order of making,
+    // and the keys reach the board and the number bar before the buttons.
     createClient();
+    createToolBar();
     createStatusBar();
-    setKeyboardOrder();
+    keepKeysOnTheBoard();
     designSize_ = computeDesignSize();
     setMinimumSize(designSize_);
 
@@ -413,23 +415,7 @@ void TForm1::createClient() {
     setCentralWidget(client);
 }
 
-void TForm1::setKeyboardOrder() {
-    // Tab starts on the board, then the number bar, then the tool bar: the
-    // buttons the mouse uses most never stand between the player and the board.
-    QWidget* previous = view_;
-    const auto next = [&previous](QWidget* widget) {
-        setTabOrder(previous, widget);
-        previous = widget;
-    };
-    for (int d = 1; d <= 9; ++d)
-        next(digitButtons_[d]);
-    next(digitButtons_[0]);
-    next(E99);
-    next(CheckNum);
-    next(bNotas);
-    for (QToolButton* button : ToolBar1->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
-        if (button->defaultAction())
-            next(button);
+void TForm1::keepKeysOnTheBoard() {
     // A click on the number bar arms or sets; the keys stay on the board.
     for (QWidget* widget : AdvPanel1->findChildren<QWidget*>())
         widget->setFocusPolicy(Qt::TabFocus);

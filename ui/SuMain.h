@@ -203,7 +203,7 @@ private:
     void createMenus();
     void createToolBar();
     void createStatusBar();
-    void setKeyboardOrder();
+    void keepKeysOnTheBoard();
     // Where a popup of this size opens beside the cell, in global coordinates.
     QPoint besideCell(int col, int row, const QSize& size) const;
     bool popupDigitKey(const QKeyEvent& event);

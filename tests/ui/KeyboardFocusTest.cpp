@@ -79,6 +79,13 @@ TEST_F(KeyboardFocus, TheBoardHasTheKeysAtStartAndTabFindsItBeforeTheButtons) {
         if (second)
             restart();
         EXPECT_EQ(QApplication::focusWidget(), view());
+        // The board leads the window's chain: the first the keys reach when
+        // the window is entered afresh, the tool bar's buttons after it.
+        QWidget* first = form().nextInFocusChain();
+        while (first != &form() &&
+               !(first->isVisible() && first->isEnabled() && (first->focusPolicy() & Qt::TabFocus)))
+            first = first->nextInFocusChain();
+        EXPECT_EQ(first, view()) << first->objectName().toStdString();
         // From the board round to it: the number bar (its exclusive buttons
         // one stop, the arrows go on among them), then the tool bar.
         std::vector<QWidget*> walked;

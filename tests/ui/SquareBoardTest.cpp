@@ -80,11 +80,19 @@ TEST_F(SquareBoard, TheFirstStartDrawsTheBoardAsTheNextOneDoes) {
         form().resize(first.window);
     play();
     const Look second = look();
-    ASSERT_EQ(second.window, first.window);
-    EXPECT_EQ(second.cell, first.cell);
-    EXPECT_EQ(second.board, first.board);
-    EXPECT_EQ(second.fontPixels, first.fontPixels);
-    EXPECT_TRUE(second.picture == first.picture) << "the board is drawn differently";
+    // And once the window has been another size and is back.
+    form().resize(first.window + QSize(200, 150));
+    QApplication::processEvents();
+    form().resize(first.window);
+    const Look resized = look();
+    for (const Look* other : {&second, &resized}) {
+        SCOPED_TRACE(other == &second ? "second start" : "resized");
+        ASSERT_EQ(other->window, first.window);
+        EXPECT_EQ(other->cell, first.cell);
+        EXPECT_EQ(other->board, first.board);
+        EXPECT_EQ(other->fontPixels, first.fontPixels);
+        EXPECT_TRUE(other->picture == first.picture) << "the board is drawn differently";
+    }
     // A lone note is no digit: far smaller.
     EXPECT_GE(first.fontPixels, first.cell / 3);
 }
