@@ -5,6 +5,7 @@
 // system delivers them: to the active window, shortcuts first.
 #include "print/windows/Unit3.h"
 #include "tests/support/PlayerFixture.h"
+#include "tests/support/SinglesChecker.h"
 #include "ui/SuConfig.h"
 #include "workbook/windows/FilenameEdit.h"
 #include "workbook/windows/XLS_Export.h"
@@ -214,6 +215,53 @@ TEST_F(KeyboardFocus, EveryWindowClosedWithEscapeGivesTheKeysBack) {
     seam.fileNames.push_back(QString()); // cancelled
     press(Qt::CTRL | Qt::Key_A);
     EXPECT_TRUE(boardHasTheKeys());
+}
+
+// A whole generated puzzle played by keys alone, with a menu and the report
+// window opened and closed between the rows, never a click.
+TEST_F(KeyboardFocus, AWholeGameGoesOnFromTheKeyboardThroughMenusAndTheReport) {
+    namespace rules = test::rules;
+    int clicks = 0;
+    struct Filter : QObject {
+        int& clicks;
+        explicit Filter(int& c) : clicks(c) {}
+        bool eventFilter(QObject*, QEvent* event) override {
+            clicks += event->type() == QEvent::MouseButtonPress;
+            return false;
+        }
+    } filter(clicks);
+    qApp->installEventFilter(&filter);
+    press(Qt::Key_F2);
+    const std::string puzzle = line();
+    const std::string solved = rules::lineOf(rules::fillBySingles(rules::gridOf(puzzle)));
+    ASSERT_EQ(solved.find('.'), std::string::npos) << puzzle;
+    press(Qt::CTRL | Qt::Key_Home);
+    for (int row = 0; row < 9; ++row) {
+        for (int col = 0; col < 9; ++col) {
+            if (puzzle[size_t(row * 9 + col)] == '.')
+                press(Qt::Key(Qt::Key_0 + solved[size_t(row * 9 + col)] - '0'));
+            if (col < 8)
+                press(Qt::Key_Right);
+        }
+        press(Qt::Key_Home);
+        press(Qt::Key_Down);
+        if (row % 3 == 1) {
+            press(Qt::ALT | (row == 1 ? Qt::Key_E : Qt::Key_P));
+            ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+            press(Qt::Key_Escape);
+            closeNextWindowWithEscape();
+            press(Qt::Key_F9);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return view()->hasFocus(); })) << row;
+        }
+    }
+    EXPECT_EQ(line(), solved);
+    seam.windows.push_back([](QDialog* d) { return d->result(); });
+    press(Qt::Key_F9);
+    ASSERT_EQ(form().ReportLines.size(), 9);
+    for (const QString& reportLine : form().ReportLines)
+        EXPECT_EQ(reportLine.count(QStringLiteral("OK!")), 3) << reportLine.toStdString();
+    qApp->removeEventFilter(&filter);
+    EXPECT_EQ(clicks, 0);
 }
 
 TEST_F(KeyboardFocus, ConfigurarOpensOnTheChosenLevel) {
