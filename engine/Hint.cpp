@@ -58,8 +58,12 @@ Hint FindHint(const HintBoard& board) {
             }
         return std::pair{count, last};
     };
-    if (grid.HasDeadEnd())
-        return {HintOutcome::DeadEnd};
+    if (grid.HasDeadEnd()) {
+        for (int c = 0; c < 9; ++c)
+            for (int r = 0; r < 9; ++r)
+                if (!grid.Filled(c, r) && candidates(c, r).first == 0)
+                    return {HintOutcome::DeadEnd, c, r};
+    }
     for (int u = 0; u < 27; ++u)
         for (int d = 1; d <= 9; ++d) {
             bool placeLeft = false;
@@ -94,6 +98,52 @@ Hint FindHint(const HintBoard& board) {
                 return {HintOutcome::Found, only.col, only.row, d, UnitRules[u / 9]};
         }
     return {HintOutcome::NoSingle};
+}
+
+namespace {
+
+// Enough for any puzzle that has a solution; a board that has none may need
+// more, and is then left unchecked.
+constexpr int CountingBudget = 200000;
+
+} // namespace
+
+Hint CheckedHint(const HintBoard& board) {
+    bool anyClosed = false;
+    for (int c = 0; c < 9; ++c)
+        for (int r = 0; r < 9; ++r)
+            anyClosed = anyClosed || (board.closed[c][r] && board.values[c][r] != 0);
+    const auto given = [&](int c, int r) {
+        const int d = board.values[c][r];
+        return d >= 1 && d <= 9 && (!anyClosed || board.closed[c][r]);
+    };
+    TGridData::CellArray givens{};
+    TSetSolver::Board flat{};
+    for (int c = 0; c < 9; ++c)
+        for (int r = 0; r < 9; ++r)
+            if (given(c, r)) {
+                givens[c][r] = board.values[c][r];
+                flat[c * 9 + r] = static_cast<std::uint8_t>(board.values[c][r]);
+            }
+    int solutions = 0;
+    std::uint8_t solution[81] = {};
+    if (!TSetSolver::HasConflict(flat))
+        solutions = TGridData::CountSolutions(givens, solution, CountingBudget);
+    if (solutions == 1) {
+        for (int r = 0; r < 9; ++r)
+            for (int c = 0; c < 9; ++c) {
+                const int d = board.values[c][r];
+                if (d >= 1 && d <= 9 && !given(c, r) && d != solution[c * 9 + r])
+                    return {HintOutcome::Wrong, c, r, d};
+            }
+        return FindHint(board);
+    }
+    const Hint found = FindHint(board);
+    if (found.outcome == HintOutcome::Clash || found.outcome == HintOutcome::DeadEnd)
+        return found;
+    if (solutions == 0)
+        return {HintOutcome::NoSolution};
+    return {solutions < 0 ? HintOutcome::Unchecked : HintOutcome::ManySolutions};
 }
 
 } // namespace malvor

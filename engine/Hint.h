@@ -9,11 +9,16 @@ namespace malvor {
 enum class HintRule { OnlyCandidate, OnlyPlaceInColumn, OnlyPlaceInRow, OnlyPlaceInBox };
 
 enum class HintOutcome {
-    Found,    // col, row, digit and rule say which
-    Clash,    // a digit twice in a column, row or box
-    DeadEnd,  // an empty cell with no digit left, or a unit with no cell left for a digit
-    NoSingle, // no single rule decides an open cell
-    Full,     // no empty cell
+    Found,         // col, row, digit and rule say which
+    Clash,         // a digit twice in a column, row or box
+    DeadEnd,       // an empty cell with no digit left (col and row say which), or a
+                   // unit with no cell left for a digit (col and row are -1)
+    NoSingle,      // no single rule decides an open cell
+    Full,          // no empty cell
+    Wrong,         // col, row and digit: an open cell's digit that the one solution lacks
+    NoSolution,    // the givens leave no solution
+    ManySolutions, // the givens leave more than one
+    Unchecked,     // the solutions could not be counted in time
 };
 
 struct Hint {
@@ -39,5 +44,13 @@ struct HintBoard {
 // hidden singles in the columns 0..8, the rows 0..8, and the boxes (box
 // columns outer, box rows inner).
 Hint FindHint(const HintBoard& board);
+
+// The hint the player gets, which never builds on a mistake. The givens are
+// the closed cells' digits (every digit when no cell is closed). When they
+// have one solution, the first open cell, row by row, whose digit differs
+// from it is Wrong; otherwise the single rules go on as FindHint, which then
+// cannot meet a clash or a dead end. Givens without one solution: a clash or
+// a dead end on the board is named; else the count of solutions is.
+Hint CheckedHint(const HintBoard& board);
 
 } // namespace malvor

@@ -137,6 +137,18 @@ bool TGridData::hasClash() const {
     return false;
 }
 
+int TGridData::CountSolutions(const CellArray& cells, std::uint8_t (&solution)[81], int budget) {
+    std::int32_t counter = 0;
+    TGridData board(0, counter, 0);
+    for (int c = 0; c < 9; ++c)
+        for (int r = 0; r < 9; ++r)
+            if (const int d = cells[c][r]; d >= 1 && d <= 9) {
+                board.Cells[c][r] = d;
+                board.PlaceDigit(c, r, d);
+            }
+    return countSolutions(board, solution, budget);
+}
+
 // Counts the solutions of `board`, up to two: singles, then every candidate
 // of the empty cell with the fewest, on copies. Touches no counter. The first
 // solution found goes to `first`. -1 once the budget of placements is spent.

@@ -84,6 +84,11 @@ public:
     bool IsFull() const;
     bool HasDeadEnd() const { return DeadCells != 0; }
 
+    // The solutions of a board without a clash, counted up to two; the first
+    // found goes to `solution` (cell c * 9 + r). -1 when `budget` placements
+    // did not settle the count.
+    static int CountSolutions(const CellArray& cells, std::uint8_t (&solution)[81], int budget);
+
 private:
     TGridData() = default;
     void resetCandidates();

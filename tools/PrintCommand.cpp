@@ -53,20 +53,22 @@ int runPrint(std::span<const std::string> args, std::istream&, std::ostream& out
     const auto application = startGuiApplication();
     o.seedGenerator();
 
-    // The Print command takes the clock's milliseconds and seeds anew from
-    // the clock for every random-level puzzle; a seeded run keeps its one
+    // The Print command takes the clock's milliseconds once a page and seeds
+    // anew from the clock for every random-level puzzle; a seeded run keeps its one
     // sequence, and its seed stands in for the clock.
     const int seedMilliseconds = int(o.seed % 1000);
     QString levelCaption;
+    // Read once a page, so that the page's levels follow each other.
+    int pageMilliseconds = seedMilliseconds;
     const PuzzleMaker makePuzzle = [&](int, int place) {
         int level = int(o.level);
         if (o.randomLevels) {
-            int ms = seedMilliseconds;
             if (!o.seeded) {
-                ms = QTime::currentTime().msec();
+                if (place == 0)
+                    pageMilliseconds = QTime::currentTime().msec();
                 random::seedFromClock();
             }
-            level = RandomLevel(ms, place);
+            level = RandomLevel(pageMilliseconds, place);
         }
         levelCaption = LevelCaptionOf(level, levelCaption);
         // As the Generate command makes it.

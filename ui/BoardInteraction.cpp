@@ -163,18 +163,29 @@ void BoardInteraction::setShowClashes(bool on) {
 }
 
 void BoardInteraction::markClashes() {
+    marked_ = clashes();
+    clashesMarked_ = true;
+    emit clashesChanged();
+}
+
+void BoardInteraction::markCell(int col, int row) {
+    marked_ = {};
+    marked_.at(BoardModel::index(col, row)) = true;
     clashesMarked_ = true;
     emit clashesChanged();
 }
 
 std::array<bool, 81> BoardInteraction::shownClashes() const {
-    if (!clashesMarked_ && !showClashes_)
-        return {};
-    std::array<bool, 81> shown = clashes();
+    std::array<bool, 81> shown{};
+    if (clashesMarked_)
+        shown = marked_;
+    if (!showClashes_)
+        return shown;
     // The option shows the player's own digits; givens keep their blue.
-    if (!clashesMarked_)
-        for (int i = 0; i < BoardModel::CellCount; ++i)
-            shown[i] = shown[i] && !board_.locked(BoardModel::colOf(i), BoardModel::rowOf(i));
+    const std::array<bool, 81> clash = clashes();
+    for (int i = 0; i < BoardModel::CellCount; ++i)
+        shown[i] =
+            shown[i] || (clash[i] && !board_.locked(BoardModel::colOf(i), BoardModel::rowOf(i)));
     return shown;
 }
 

@@ -75,6 +75,9 @@ public:
     // A command found the board wrong: its clashing cells, givens too, are
     // marked until the board next changes.
     void markClashes();
+    // A command found one cell wrong (a digit the solution lacks, an empty
+    // cell no digit fits): marked as a clash until the board next changes.
+    void markCell(int col, int row);
     bool clashesMarked() const { return clashesMarked_; }
     // The cells drawn as clashes now, row by row.
     std::array<bool, 81> shownClashes() const;
@@ -119,6 +122,8 @@ private:
     bool autoClearNotes_ = true;
     bool showClashes_ = false;
     bool clashesMarked_ = false;
+    // The cells marked, row by row, while clashesMarked_.
+    std::array<bool, 81> marked_{};
 };
 
 } // namespace malvor

@@ -14,7 +14,7 @@ int roundHalfEven(double value) {
     return static_cast<int>(rounded);
 }
 
-BoardLayout computeBoardLayout(int panelWidth, int panelHeight, bool startUp) {
+BoardLayout computeBoardLayout(int panelWidth, int panelHeight) {
     BoardLayout l;
     // Square cells, as many pixels as the panel's shorter side allows; a
     // panel not yet laid out can be smaller than the margins: keep them real.
@@ -26,7 +26,7 @@ BoardLayout computeBoardLayout(int panelWidth, int panelHeight, bool startUp) {
     const int height = 9 * l.cellHeight + 2;
     l.board = QRect(roundHalfEven((panelWidth - width) / 2.0),
                     roundHalfEven((panelHeight - height) / 2.0), width, height);
-    l.fontPoints = startUp ? 0 : roundHalfEven(l.cellHeight / 2.5);
+    l.fontPoints = std::max(1, roundHalfEven(l.cellHeight / 2.5));
     l.shapes[0] = QRect(3 * l.cellWidth - 1, 0, 1, height);
     l.shapes[1] = QRect(6 * l.cellWidth - 1, 0, 1, height);
     l.shapes[2] = QRect(0, 3 * l.cellHeight - 1, width, 1);

@@ -8,8 +8,8 @@ namespace malvor {
 struct BoardLayout {
     int cellWidth = 0;
     int cellHeight = 0;
-    QRect board;     // relative to the panel
-    int fontPoints;  // 0: keep the start-up font
+    QRect board; // relative to the panel
+    int fontPoints = 0;
     QRect shapes[4]; // Shape1..Shape4, relative to the board
 };
 
@@ -17,8 +17,8 @@ struct BoardLayout {
 int roundHalfEven(double value);
 
 // The board is nine square cells and its 2-pixel frame wide and high, sized
-// to the panel's shorter side and centred in it; the start-up layout keeps
-// its first font, every later one sizes the font to the cells.
-BoardLayout computeBoardLayout(int panelWidth, int panelHeight, bool startUp);
+// to the panel's shorter side and centred in it, its font sized to the
+// cells: the same board at the same size, whether it is the first layout or not.
+BoardLayout computeBoardLayout(int panelWidth, int panelHeight);
 
 } // namespace malvor

@@ -139,12 +139,24 @@ QColor BoardView::noteColour() {
     return NoteColour;
 }
 
-QRect BoardView::noteRect(int col, int row, int digit) const {
-    // The cell's inside, grid line left out, in three rows of three.
+int BoardView::cursorThickness() const {
+    return std::max(2, std::min(colWidth_, rowHeight_) / 14);
+}
+
+QRect BoardView::cursorFrame(int col, int row) const {
+    // Inside the cell's own pixels, clear of its grid lines and the dividers.
     const QRect cell = cellRect(col, row) & clientRect();
-    const int side = std::min(colWidth_, rowHeight_) - 1;
-    const QRect inside(cell.left() + (colWidth_ - 1 - side) / 2,
-                       cell.top() + (rowHeight_ - 1 - side) / 2, side, side);
+    return QRect(cell.topLeft() + QPoint(1, 1), QSize(colWidth_ - 3, rowHeight_ - 3));
+}
+
+QRect BoardView::noteRect(int col, int row, int digit) const {
+    // Inside the cursor's frame with a pixel to spare, so that the frame never
+    // hides a note, in three rows of three.
+    const int margin = cursorThickness() + 1;
+    const QRect frame = cursorFrame(col, row).adjusted(margin, margin, -margin, -margin);
+    const int side = std::min(frame.width(), frame.height());
+    const QRect inside(frame.left() + (frame.width() - side) / 2,
+                       frame.top() + (frame.height() - side) / 2, side, side);
     const int i = digit - 1;
     const int x0 = inside.left() + inside.width() * (i % 3) / 3;
     const int x1 = inside.left() + inside.width() * (i % 3 + 1) / 3;
@@ -184,11 +196,11 @@ void BoardView::paintEvent(QPaintEvent* event) {
     painter.fillRect(QRect(width() - FrameWidth, 0, FrameWidth, height()), FrameColour);
     painter.setFont(font());
     QFont noteFont = font();
-    // Smaller than the digits, and at most a third of the cell less a margin:
-    // nine marks never touch.
+    // Smaller than the digits, and no taller than a note's place: nine marks
+    // never touch, nor reach the cursor's frame.
     const int digitPixels = QFontInfo(font()).pixelSize();
-    noteFont.setPixelSize(
-        std::max(6, std::min(std::min(colWidth_, rowHeight_) * 3 / 10, digitPixels * 3 / 4)));
+    noteFont.setPixelSize(std::max(6, std::min({std::min(colWidth_, rowHeight_) * 3 / 10,
+                                                digitPixels * 3 / 4, noteRect(0, 0, 5).height()})));
     for (int row = 0; row < 9; ++row) {
         for (int col = 0; col < 9; ++col) {
             const QRect cell = cellRect(col, row) & client;
@@ -203,6 +215,8 @@ void BoardView::paintEvent(QPaintEvent* event) {
                 painter.fillRect(cell.left(), cell.bottom(), cell.width(), 1, GridLineColour);
             const QString text = model_.text(col, row);
             if (text.trimmed().isEmpty()) {
+                if (clashShown(col, row))
+                    drawEmptyMark(painter, col, row);
                 if (model_.notes(col, row) == 0)
                     continue;
                 painter.setFont(noteFont);
@@ -224,17 +238,28 @@ void BoardView::paintEvent(QPaintEvent* event) {
         }
     }
     if (cursorDrawn()) {
-        // Inside the cell's own pixels, clear of its grid lines and the
-        // dividers, thick enough to find at a glance at every size.
-        const QRect cell = cellRect(currentCol(), currentRow()) & client;
-        const int side = std::max(2, std::min(colWidth_, rowHeight_) / 14);
-        const QRect frame(cell.topLeft() + QPoint(1, 1), QSize(colWidth_ - 3, rowHeight_ - 3));
+        // Thick enough to find at a glance at every size.
+        const int side = cursorThickness();
+        const QRect frame = cursorFrame(currentCol(), currentRow());
         painter.fillRect(frame.left(), frame.top(), frame.width(), side, CursorColour);
         painter.fillRect(frame.left(), frame.bottom() - side + 1, frame.width(), side,
                          CursorColour);
         painter.fillRect(frame.left(), frame.top(), side, frame.height(), CursorColour);
         painter.fillRect(frame.right() - side + 1, frame.top(), side, frame.height(), CursorColour);
     }
+}
+
+void BoardView::drawEmptyMark(QPainter& painter, int col, int row) const {
+    // An empty cell found wrong (no digit fits it): a cross in the clash's red,
+    // inside the cursor's frame.
+    const int margin = cursorThickness() + 2;
+    const QRect area = cursorFrame(col, row).adjusted(margin, margin, -margin, -margin);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(ClashColour, std::max(2, cursorThickness())));
+    painter.drawLine(area.topLeft(), area.bottomRight());
+    painter.drawLine(area.topRight(), area.bottomLeft());
+    painter.restore();
 }
 
 void BoardView::mousePressEvent(QMouseEvent* event) {

@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <array>
 
+class QPainter;
+
 namespace malvor {
 
 class BoardInteraction;
@@ -59,8 +61,12 @@ public:
     static QColor noteColour();
     // Whether the cell's digit is drawn as a clash.
     bool clashShown(int col, int row) const { return clashesShown_.at(row * 9 + col); }
-    // Where the note for a digit 1..9 is drawn in a cell: three rows of three.
+    // Where the note for a digit 1..9 is drawn in a cell: three rows of three,
+    // inside the cursor's frame.
     QRect noteRect(int col, int row, int digit) const;
+    // The cursor's frame round a cell, and how thick it is drawn.
+    QRect cursorFrame(int col, int row) const;
+    int cursorThickness() const;
     // Whether the cursor's frame is drawn: once the keyboard was used on the
     // board, while the board has the focus.
     bool cursorDrawn() const;
@@ -98,6 +104,7 @@ private:
     void announceName(int col, int row);
     // Takes the clashes to draw from the interaction; the cells that change are redrawn.
     void refreshClashes();
+    void drawEmptyMark(QPainter& painter, int col, int row) const;
 
     BoardModel& model_;
     BoardInteraction& interaction_;

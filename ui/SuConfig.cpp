@@ -97,6 +97,9 @@ void TFormConfig::showEvent(QShowEvent* event) {
         move(frame.topLeft());
     }
     FormActivate();
+    // The keys start on the level in force, as in any desktop's radio group.
+    if (QAbstractButton* chosen = RNivelItems->checkedButton())
+        chosen->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 } // namespace malvor

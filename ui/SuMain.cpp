@@ -5,6 +5,7 @@
 #include "ui/BoardView.h"
 #include "ui/DialogSeam.h"
 #include "ui/FileErrorText.h"
+#include "ui/FocusKeeper.h"
 #include "ui/GameKeeper.h"
 #include "ui/GuardedApplication.h"
 #include "ui/StatusPanel.h"
@@ -19,6 +20,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
@@ -84,9 +86,12 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
 
     createActions();
     createMenus();
-    createToolBar();
+    // The board before the tool bar: Tab's chain follows the order of making,
+    // and the keys reach the board and the number bar before the buttons.
     createClient();
+    createToolBar();
     createStatusBar();
+    keepKeysOnTheBoard();
     designSize_ = computeDesignSize();
     setMinimumSize(designSize_);
 
@@ -241,6 +246,7 @@ void TForm1::createActions() {
 
     PMenu1 = new QMenu(this);
     PMenu1->setObjectName(QStringLiteral("PMenu1"));
+    PMenu1->installEventFilter(this);
     for (int d = 1; d <= 9; ++d) {
         QAction* entry = PMenu1->addAction(QString::number(d));
         entry->setObjectName(QStringLiteral("N%1").arg(d * 10 + 1));
@@ -407,6 +413,18 @@ void TForm1::createClient() {
     bar->addStretch(1);
     layout->addWidget(AdvPanel1);
     setCentralWidget(client);
+}
+
+void TForm1::keepKeysOnTheBoard() {
+    // A click on the number bar arms or sets; the keys stay on the board.
+    for (QWidget* widget : AdvPanel1->findChildren<QWidget*>())
+        widget->setFocusPolicy(Qt::TabFocus);
+    auto* keeper = new FocusKeeper(*this, *menuBar(), *view_);
+    // Back from a menu or a window worked with the keys: the cursor shows where.
+    connect(keeper, &FocusKeeper::focusReturned, this, [this](QWidget* widget) {
+        if (widget == view_)
+            interaction_.showCursor();
+    });
 }
 
 void TForm1::createStatusBar() {
@@ -651,16 +669,12 @@ void TForm1::setGameFlags(const BoardHistory::Flags& flags) {
 }
 
 void TForm1::LayoutBoard() {
-    const bool startUp = !laidOut_;
-    laidOut_ = true;
-    const BoardLayout l = computeBoardLayout(Panel1->width(), Panel1->height(), startUp);
+    const BoardLayout l = computeBoardLayout(Panel1->width(), Panel1->height());
     view_->setCellSize(l.cellWidth, l.cellHeight);
     view_->setGeometry(l.board);
-    if (l.fontPoints > 0) {
-        QFont font = view_->font();
-        font.setPointSize(l.fontPoints);
-        view_->setFont(font);
-    }
+    QFont font = view_->font();
+    font.setPointSize(l.fontPoints);
+    view_->setFont(font);
     for (int i = 0; i < 4; ++i)
         view_->shape(i)->setGeometry(l.shapes[i]);
 }
@@ -668,6 +682,9 @@ void TForm1::LayoutBoard() {
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Panel1 && event->type() == QEvent::Resize)
         LayoutBoard();
+    if (watched == PMenu1 && event->type() == QEvent::KeyPress &&
+        popupDigitKey(*static_cast<QKeyEvent*>(event)))
+        return true;
     for (int i = 0; i < 2; ++i)
         if (watched == panels_.at(i) &&
             (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange))
@@ -690,6 +707,8 @@ void TForm1::Limpar1Click() {
         }
     }
     resetStatusText();
+    // An empty board is not the one a solve spoke of.
+    setStatusPanel(1, QString());
 }
 
 void TForm1::New1Click() {
@@ -778,6 +797,21 @@ void TForm1::CheckNumClick() {
     Reg1.WriteSetting(QStringLiteral("BarraN"), on ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
+bool TForm1::popupDigitKey(const QKeyEvent& event) {
+    // A digit typed in the popup: an allowed one is entered as its entry
+    // would be, another does nothing; the keypad's digits count too.
+    const int key = event.key();
+    if (key < Qt::Key_1 || key > Qt::Key_9 ||
+        (event.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) != 0)
+        return false;
+    QAction* entry = PopupDigits[key - Qt::Key_1];
+    if (entry->isEnabled()) {
+        PMenu1->hide();
+        entry->trigger();
+    }
+    return true;
+}
+
 void TForm1::PopupDigitClick(int digit) {
     interaction_.enter(PopupCol, PopupRow, QString::number(digit));
 }
@@ -825,7 +859,7 @@ void TForm1::Retomar1Click() {
 
 // Candidate popup -------------------------------------------------------------
 
-void TForm1::StringGridDataRightClickCell(int col, int row, const QPoint& globalPos) {
+void TForm1::StringGridDataRightClickCell(int col, int row, const QPoint&) {
     PopupRow = row;
     PopupCol = col;
     interaction_.pointAt(col, row);
@@ -838,7 +872,19 @@ void TForm1::StringGridDataRightClickCell(int col, int row, const QPoint& global
     StatusText = help ? interaction_.candidateText(col, row) : NoticeText;
     setStatusPanel(2, StatusText);
     if (openPopup)
-        PMenu1->popup(globalPos);
+        PMenu1->popup(besideCell(col, row, PMenu1->sizeHint()));
+}
+
+QPoint TForm1::besideCell(int col, int row, const QSize& size) const {
+    // Right of the cell, or left of it where the screen ends: the cell and
+    // its row stay in sight while a digit is chosen.
+    const QRect cell = view_->cellRect(col, row);
+    const QPoint right = view_->mapToGlobal(QPoint(cell.right() + 1, cell.top()));
+    const QPoint left = view_->mapToGlobal(QPoint(cell.left() - size.width(), cell.top()));
+    const QScreen* shown = view_->screen();
+    if (!shown || right.x() + size.width() <= shown->availableGeometry().right() + 1)
+        return right;
+    return left;
 }
 
 void TForm1::ComAjuda1Click() {

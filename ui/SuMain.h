@@ -16,6 +16,7 @@
 class QButtonGroup;
 class QDialog;
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QStatusBar;
@@ -202,6 +203,10 @@ private:
     void createMenus();
     void createToolBar();
     void createStatusBar();
+    void keepKeysOnTheBoard();
+    // Where a popup of this size opens beside the cell, in global coordinates.
+    QPoint besideCell(int col, int row, const QSize& size) const;
+    bool popupDigitKey(const QKeyEvent& event);
     void createClient();
     void readSettings();
     // absentValue is written and used when the value is missing; a stored text
@@ -231,7 +236,6 @@ private:
     QSize startSize_;
     bool outerSizeApplied_ = false;
     TFormConfig* formConfig_ = nullptr;
-    bool laidOut_ = false;
     QString startupError_;
     int batchDepth_ = 0;
     FramePacer pacer_;

@@ -23,8 +23,11 @@ PuzzleCommands::PuzzleCommands(TForm1& form, TFormConfig* config, TFV* fv, QObje
 }
 
 void PuzzleCommands::Build1Click() {
+    // One step, taken back whole: the game in progress, its notes, locks and
+    // file name come back with Anular.
+    const BoardHistory::Recording step(form_.history());
+    form_.interaction().endHighlight();
     form_.resetStatusText();
-    form_.resetHistory();
     BoardModel& board = form_.board();
     for (int col = 0; col < 9; ++col)
         for (int row = 0; row < 9; ++row) {
@@ -51,6 +54,8 @@ void PuzzleCommands::Build1Click() {
     form_.setStatusPanel(0, QStringLiteral("Pronto"));
     form_.PuzzleLocked = true;
     form_.setLockEnabled(false);
+    // A new puzzle is no longer the file's: Gravar asks for a name.
+    form_.UpdateCaption(QString());
 }
 
 void PuzzleCommands::Solve2Click() {
@@ -92,26 +97,46 @@ void PuzzleCommands::Sugestao1Click() {
             board.values[col][row] = form_.CellNumber(col, row);
             board.closed[col][row] = form_.board().locked(col, row);
         }
-    const Hint hint = FindHint(board);
+    const Hint hint = CheckedHint(board);
+    const QString cell = QStringLiteral("C: %1 - L: %2").arg(hint.col + 1).arg(hint.row + 1);
     switch (hint.outcome) {
     case HintOutcome::Found: {
         // An open cell is unlocked, so the digit shows in the player's black.
         form_.interaction().enter(hint.col, hint.row, QString::number(hint.digit));
-        // The keyboard goes on from the cell the hint filled.
-        form_.interaction().setCursor(hint.col, hint.row);
+        // The keyboard goes on from the cell the hint filled, and the
+        // highlighting with it.
+        form_.interaction().pointAt(hint.col, hint.row);
         static const char* const reasons[] = {"único candidato", "único lugar na coluna",
                                               "único lugar na linha", "único lugar no quadrado"};
-        form_.setStatusText(QStringLiteral("C: %1 - L: %2 -> %3 (%4)")
-                                .arg(hint.col + 1)
-                                .arg(hint.row + 1)
-                                .arg(hint.digit)
-                                .arg(QString::fromUtf8(reasons[int(hint.rule)])));
+        form_.setStatusText(cell + QStringLiteral(" -> %1 (%2)")
+                                       .arg(hint.digit)
+                                       .arg(QString::fromUtf8(reasons[int(hint.rule)])));
         break;
     }
-    case HintOutcome::Clash:
+    case HintOutcome::Wrong:
+        form_.setStatusText(cell + QString::fromUtf8(" está errado"));
+        form_.interaction().markCell(hint.col, hint.row);
+        break;
     case HintOutcome::DeadEnd:
+        if (hint.col >= 0) {
+            form_.setStatusText(cell + QString::fromUtf8(" não tem algarismos possíveis"));
+            form_.interaction().markCell(hint.col, hint.row);
+        } else {
+            form_.setStatusText(QString::fromUtf8("O puzzle não tem solução."));
+        }
+        break;
+    case HintOutcome::Clash:
         form_.setStatusText(QStringLiteral("O puzzle tem erros!"));
         form_.interaction().markClashes();
+        break;
+    case HintOutcome::NoSolution:
+        form_.setStatusText(QString::fromUtf8("O puzzle não tem solução."));
+        break;
+    case HintOutcome::ManySolutions:
+        form_.setStatusText(QString::fromUtf8("O puzzle tem mais do que uma solução."));
+        break;
+    case HintOutcome::Unchecked:
+        form_.setStatusText(QString::fromUtf8("Não consigo verificar o puzzle."));
         break;
     case HintOutcome::NoSingle:
         form_.setStatusText(QString::fromUtf8("Não resta nenhum passo simples."));

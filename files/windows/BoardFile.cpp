@@ -56,7 +56,7 @@ void WritePuzzleFile(TForm1& form, const QString& fileName) {
 }
 
 bool ReadPuzzleFile(TForm1& form, const QString& fileName) {
-    form.resetHistory();
+    form.interaction().endHighlight();
     form.setLockEnabled(true);
     clearBoard(form.board());
     const auto cells = loadPuzzleFile(fileName);
@@ -92,6 +92,8 @@ QString parkBoard(TForm1& form) {
 void restoreParkedBoard(TForm1& form, const QString& parkedFile) {
     // Kept when it cannot be read: the error names it to the player.
     forgetTemporary(fileNameBytes(parkedFile));
+    // The boards played meanwhile are no steps of the player's.
+    form.resetHistory();
     ReadPuzzleFile(form, parkedFile);
     removeFile(parkedFile);
 }

@@ -22,8 +22,9 @@ void placeCells(BoardModel& board, const PuzzleCells& cells);
 // the caption stay as they are. Throws std::runtime_error when it cannot write.
 void WritePuzzleFile(TForm1& form, const QString& fileName);
 
-// Starts a fresh history, enables Lock and clears the board before anything
-// else, then loads the file.
+// Enables Lock and clears the board before anything else, then loads the
+// file. Inside a step of the history it is taken back whole; outside one the
+// history forgets what it held.
 // A file that is not a puzzle file is named invalid to the player and leaves
 // the board empty (returns false). Throws std::runtime_error with the system's
 // text when the file cannot be opened or read. The caption is the caller's.

@@ -82,8 +82,15 @@ void FileCommands::OpenPuzzle() {
     if (name.isEmpty())
         return;
     openDialogName_ = name;
-    ReadPuzzleFile(form_, name);
-    form_.UpdateCaption(name);
+    OpenAsStep(form_, name);
+}
+
+void OpenAsStep(TForm1& form, const QString& name) {
+    // The game it replaces comes back whole with Anular, its file name too.
+    const BoardHistory::Recording step(form.history());
+    ReadPuzzleFile(form, name);
+    form.UpdateCaption(name);
+    form.PuzzleLocked = true;
 }
 
 void FileCommands::Save1Click() {
@@ -105,6 +112,7 @@ void FileCommands::Open1Click() {
 void FileCommands::AcceptFiles(const QStringList& paths) {
     if (paths.size() != 1)
         return;
+    const BoardHistory::Recording step(form_.history());
     ReadPuzzleFile(form_, paths.constFirst());
     form_.UpdateCaption(paths.constFirst());
 }

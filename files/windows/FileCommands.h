@@ -39,6 +39,9 @@ private:
     QString openDialogName_;
 };
 
+// Abrir's reading of a chosen file, as one step of the history.
+void OpenAsStep(TForm1& form, const QString& name);
+
 // A name typed without extension gets the suffix, as a save dialog would add it.
 QString WithDefaultSuffix(const QString& name, const QString& suffix);
 

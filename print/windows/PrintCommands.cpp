@@ -52,9 +52,12 @@ void PrintCommands::imp1Click() {
 
 void PrintCommands::MakePuzzle(int place) {
     if (formImp_.Aleatorio->isChecked()) {
-        const int ms = ClockMilliseconds();
+        // Read once a page: however long the puzzles take, the page's levels
+        // follow each other from the first.
+        if (place == 0)
+            pageMilliseconds_ = ClockMilliseconds();
         random::seedFromClock();
-        const int level = RandomLevel(ms, place);
+        const int level = RandomLevel(pageMilliseconds_, place);
         form_.DifficultyLevel = level;
         config_.setItemIndex(level);
     }

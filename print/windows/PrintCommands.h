@@ -38,6 +38,8 @@ private:
     TFormImp& formImp_;
     TFormConfig& config_;
     PuzzleCommands& puzzles_;
+    // The clock's milliseconds at the page's first puzzle.
+    int pageMilliseconds_ = 0;
 };
 
 } // namespace malvor

@@ -63,9 +63,10 @@ TFormImp::TFormImp(TForm1& form1, QWidget* parent)
     Label1 = labelFor(nPuzz, "Label1", QString::fromUtf8("Número de Puzzles por Página:"));
     nPags = spinEdit(this, "nPags", 45, 99);
     Label2 = labelFor(nPags, "Label2", QString::fromUtf8("Número de Páginas: "));
+    // Mnemonics on every check box and button, none twice: N, A, I, C, P.
     Aleatorio =
-        checkBox(this, "Aleatorio", QString::fromUtf8("Níveis de Dificuldade Aleatória"), 77);
-    ImpAct = checkBox(this, "ImpAct", QStringLiteral("Imprimir Puzzle actual"), 106);
+        checkBox(this, "Aleatorio", QString::fromUtf8("&Níveis de Dificuldade Aleatória"), 77);
+    ImpAct = checkBox(this, "ImpAct", QStringLiteral("Imprimir Puzzle &actual"), 106);
     BitBtn1 = button(this, "BitBtn1", QStringLiteral("&Imprimir"), 12);
     BitBtn2 = button(this, "BitBtn2", QStringLiteral("&Cancelar"), 54);
     BitBtn3 = button(this, "BitBtn3", QStringLiteral("Im&pressora"), 96);

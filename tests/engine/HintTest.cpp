@@ -244,5 +244,119 @@ TEST(Hint, StepByStepReachesTheGridSinglesReach) {
     }
 }
 
+// The hint the player gets never builds on a mistake: the player's digits
+// (open cells) are judged against the givens' one solution, known here
+// independently (test::Solution); a puzzle without one solution says so.
+TEST(Hint, CheckedHintNamesTheFirstWrongDigitAndNeverBuildsOnIt) {
+    const std::string& puzzle = test::UniqueColumnSingleBoard;
+    ASSERT_EQ(rules::countSolutions(rules::gridOf(puzzle)), 1);
+    std::vector<Cell> givens;
+    for (int i = 0; i < 81; ++i)
+        if (puzzle[size_t(i)] != '.')
+            givens.push_back({i % 9, i / 9});
+    // The player's board: the puzzle with the open cells `digits` says.
+    const auto played = [&](const std::vector<std::pair<int, char>>& digits) {
+        std::string board = puzzle;
+        for (const auto& [i, d] : digits)
+            board[size_t(i)] = d;
+        return board;
+    };
+    // Open cells, row by row, and a digit for each that the solution lacks
+    // and that clashes with nothing on the puzzle.
+    std::vector<std::pair<int, char>> wrong;
+    for (int i = 0; i < 81 && wrong.size() < 2; ++i)
+        for (int d = 1; d <= 9; ++d)
+            if (puzzle[size_t(i)] == '.' && test::Solution[size_t(i)] - '0' != d &&
+                rules::allowed(rules::gridOf(puzzle), i, d)) {
+                wrong.push_back({i, char('0' + d)});
+                break;
+            }
+    ASSERT_EQ(wrong.size(), 2u);
+    const int first = wrong[0].first;
+    const int last = 80;
+    ASSERT_EQ(puzzle[last], '.');
+    // A wrong digit in the last cell that clashes with a given of its row.
+    const char clashing = puzzle[8 * 9 + 4];
+    ASSERT_NE(clashing, '.');
+    std::string full = test::Solution;
+    struct Case {
+        const char* what;
+        std::string board;
+        HintOutcome outcome;
+        int cell; // the cell named, -1 for none
+    };
+    const Case cases[] = {
+        {"right digits only", played({{first, test::Solution[size_t(first)]}}), HintOutcome::Found,
+         -2},
+        {"two wrong digits: the first, row by row", played({wrong[1], wrong[0]}),
+         HintOutcome::Wrong, first},
+        {"a wrong digit that clashes with a given", played({{last, clashing}}), HintOutcome::Wrong,
+         last},
+        {"every digit right", full, HintOutcome::Full, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Hint hint = CheckedHint(hintBoardOf(c.board, givens));
+        EXPECT_EQ(hint.outcome, c.outcome);
+        if (c.outcome == HintOutcome::Wrong) {
+            EXPECT_EQ(hint.row * 9 + hint.col, c.cell);
+            EXPECT_EQ(hint.digit, c.board[size_t(c.cell)] - '0');
+        }
+        if (c.outcome == HintOutcome::Found) {
+            EXPECT_TRUE(rulesAgree(c.board, hint));
+            // And what it places is the solution's digit.
+            EXPECT_EQ(hint.digit, test::Solution[size_t(hint.row * 9 + hint.col)] - '0');
+        }
+    }
+}
+
+TEST(Hint, CheckedHintSaysWhenThePuzzleHasNotOneSolution) {
+    std::string deadCell = test::NakedSingleBoard;
+    deadCell[3 * 9 + 5] = '9'; // (4, 4) sees every digit
+    std::string clash = test::NakedSingleBoard;
+    clash[8] = '4';
+    const std::string lostDigit = "...234567"
+                                  "1........" +
+                                  std::string(63, '.');
+    struct Case {
+        const char* what;
+        std::string board;
+        bool locked; // every digit a given; else all typed, none closed
+        HintOutcome outcome;
+        Cell cell;
+    };
+    const Case cases[] = {
+        {"several solutions, a single on the board",
+         test::NakedSingleBoard,
+         true,
+         HintOutcome::ManySolutions,
+         {-1, -1}},
+        {"several solutions, typed",
+         test::NakedSingleBoard,
+         false,
+         HintOutcome::ManySolutions,
+         {-1, -1}},
+        {"an empty cell no digit fits", deadCell, false, HintOutcome::DeadEnd, {4, 4}},
+        {"a clash", clash, true, HintOutcome::Clash, {-1, -1}},
+        {"a row without a place for a digit", lostDigit, true, HintOutcome::DeadEnd, {-1, -1}},
+        {"an empty board", std::string(81, '.'), false, HintOutcome::ManySolutions, {-1, -1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Cell> closed;
+        if (c.locked)
+            for (int i = 0; i < 81; ++i)
+                if (c.board[size_t(i)] != '.')
+                    closed.push_back({i % 9, i / 9});
+        const Hint hint = CheckedHint(hintBoardOf(c.board, closed));
+        EXPECT_EQ(hint.outcome, c.outcome);
+        EXPECT_EQ(hint.col, c.cell.col);
+        EXPECT_EQ(hint.row, c.cell.row);
+    }
+    // The rules agree on the counts that are quick to make.
+    EXPECT_EQ(rules::countSolutions(rules::gridOf(test::NakedSingleBoard)), 2);
+    EXPECT_EQ(rules::countSolutions(rules::gridOf(deadCell)), 0);
+}
+
 } // namespace
 } // namespace malvor

@@ -158,7 +158,7 @@ TEST_F(PrintWindow, TheWindowStandsAsDesigned) {
     EXPECT_TRUE(w.BitBtn1->isDefault());
 }
 
-TEST_F(PrintWindow, EveryControlIsNamedByItsTextAndTheButtonsHaveKeys) {
+TEST_F(PrintWindow, EveryControlIsNamedByItsTextAndTheButtonsAndCheckBoxesHaveKeys) {
     TFormImp& w = imp();
     const struct {
         const char* name;
@@ -179,10 +179,12 @@ TEST_F(PrintWindow, EveryControlIsNamedByItsTextAndTheButtonsHaveKeys) {
                                   << test::accessibleTree(&w).join('\n').toStdString();
         EXPECT_EQ(found->object(), n.control) << n.name;
     }
-    const std::pair<QPushButton*, QKeySequence> keys[] = {
+    const std::pair<QAbstractButton*, QKeySequence> keys[] = {
         {w.BitBtn1, QKeySequence(Qt::ALT | Qt::Key_I)},
         {w.BitBtn2, QKeySequence(Qt::ALT | Qt::Key_C)},
         {w.BitBtn3, QKeySequence(Qt::ALT | Qt::Key_P)},
+        {w.Aleatorio, QKeySequence(Qt::ALT | Qt::Key_N)},
+        {w.ImpAct, QKeySequence(Qt::ALT | Qt::Key_A)},
     };
     for (const auto& [button, key] : keys)
         EXPECT_EQ(QKeySequence::mnemonic(button->text()), key) << button->text().toStdString();
@@ -376,6 +378,37 @@ TEST_F(PrintWindow, CtrlPAndTheToolBarButtonOpenTheWindow) {
 }
 
 // The job ----------------------------------------------------------------------
+
+// The clock moves on while the puzzles are made: read once a page, it still
+// gives nine levels that follow each other, each page from its own start.
+TEST_F(PrintWindow, RandomLevelsOnAPageFollowEachOtherHoweverLongGenerationTakes) {
+    int reads = 0;
+    commands().ClockMilliseconds = [&reads] { return (reads++ * 337 + 5) % 1000; };
+    answerWindow([](TFormImp& w) {
+        EXPECT_TRUE(test::activateAccessible(
+            &w, QString::fromUtf8("Níveis de Dificuldade Aleatória"), QAccessible::CheckBox));
+        EXPECT_TRUE(test::setAccessibleValue(&w, QString::fromUtf8("Número de Páginas: "), 2));
+        EXPECT_TRUE(test::activateAccessible(&w, QStringLiteral("Imprimir"), QAccessible::Button));
+    });
+    seam.fileNames.push_back(path("ciclo.pdf"));
+    run(form().Imp1);
+    ASSERT_TRUE(seam.messages.empty()) << seam.messageTexts().join('\n').toStdString();
+    const char* const levels[] = {"(muito fácil)", "(fácil)", "(médio)", "(difícil)"};
+    for (int page = 1; page <= 2; ++page) {
+        SCOPED_TRACE(page);
+        const QString text = test::pdfText(path("ciclo.pdf"), page);
+        std::vector<int> found;
+        for (int k = 0; k < 9; ++k)
+            for (int level = 0; level < 4; ++level)
+                if (text.contains(QStringLiteral("%1.18 ").arg((page - 1) * 9 + k + 1) +
+                                  QString::fromUtf8(levels[level])))
+                    found.push_back(level);
+        ASSERT_EQ(found.size(), 9u) << text.toStdString();
+        for (int k = 1; k < 9; ++k)
+            EXPECT_EQ(found[size_t(k)], (found[size_t(k - 1)] + 1) % 4) << k;
+    }
+    EXPECT_EQ(reads, 2) << "the clock is read once a page";
+}
 
 TEST_F(PrintWindow, TwoPagesOfNineAtRandomLevelsPrintToPdfAndThePlayersBoardComesBack) {
     playerBoard();

@@ -4,6 +4,7 @@
 #include "files/PuzzleFile.h"
 #include "tests/support/PlayerFixture.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -15,20 +16,22 @@ const std::string Solved =
 
 class BoardCommandUndo : public test::PlayerTest {
 protected:
-    // Two of every three cells of the solution, as givens, in a puzzle file.
-    QString puzzleFile() {
-        const QString name = files.filePath(QStringLiteral("jogo.sku"));
+    // The solution's rows 5 to 8 and two of every three cells above them, as
+    // givens in a puzzle file: a puzzle with one solution. `left` is the
+    // third left out.
+    QString puzzleFile(int left = 0, const QString& fileName = QStringLiteral("jogo.sku")) {
+        const QString name = files.filePath(fileName);
         PuzzleCells cells;
         for (int i = 0; i < 81; ++i)
-            if (i % 3 != 0)
+            if (i % 3 != left || i / 9 >= 5)
                 cells.at(i % 9, i / 9) = {Solved[size_t(i)] - '0', true};
         savePuzzleFile(name, cells);
         return name;
     }
 
     // A game in progress: givens (from the file) or digits typed without
-    // any, the player's digits, one of them wrong, and notes.
-    void play(bool fromFile) {
+    // any, the player's digits, one of them wrong unless told, and notes.
+    void play(bool fromFile, bool mistake = true) {
         keepArmed();
         if (fromFile) {
             seam.fileNames.push_back(puzzleFile());
@@ -40,7 +43,7 @@ protected:
         }
         // Columns 0, 3 and 6 hold no givens.
         place(Solved[0] - '0', 0, 0);
-        place(2, 0, 3); // the solution has 1 there; nothing clashes yet
+        place(mistake ? 2 : 1, 0, 3); // the solution has 1 there; nothing clashes yet
         pencil(6, 2, {1, 4, 9});
         pencil(3, 4, {1});
         ASSERT_TRUE(board().hasNote(6, 2, 4));
@@ -53,6 +56,7 @@ struct Taken {
     BoardModel::State board;
     BoardHistory::Flags flags;
     QString caption;
+    int level;
     bool operator==(const Taken&) const = default;
 };
 
@@ -62,7 +66,8 @@ TEST_F(BoardCommandUndo, EveryBoardCommandIsTakenBackAndRepeatedWhole) {
         const char* name;
         bool fromFile;
         std::function<void()> run;
-        bool clearsNotes; // the player's notes go with the digits
+        bool clearsNotes;    // the player's notes go with the digits
+        bool mistake = true; // a hint names a wrong digit instead of placing one
     };
     const Command commands[] = {
         {"Limpar", true, [&] { key(Qt::CTRL | Qt::Key_L); }, true},
@@ -72,18 +77,41 @@ TEST_F(BoardCommandUndo, EveryBoardCommandIsTakenBackAndRepeatedWhole) {
         // The player's digits and notes go, the givens are locked again, the
         // board is solved: all of it comes back.
         {"Resolver", true, [&] { key(Qt::Key_F5); }, true},
-        {"Sugestão", true, [&] { key(Qt::Key_F6); }, false},
+        {"Sugestão", true, [&] { key(Qt::Key_F6); }, false, false},
+        // A slip of F2 or Abrir loses nothing: the game, its notes, locks and
+        // file name come back.
+        {"Gerar Novo", true, [&] { key(Qt::Key_F2); }, true},
+        {"Gerar Novo on a typed puzzle", false, [&] { key(Qt::Key_F2); }, true},
+        {"Abrir another file", true,
+         [&] {
+             seam.fileNames.push_back(puzzleFile(1, QStringLiteral("outro.sku")));
+             key(Qt::CTRL | Qt::Key_A);
+         },
+         true},
+        {"Abrir a file that holds no puzzle", false,
+         [&] {
+             const QString name = files.filePath(QStringLiteral("nada.sku"));
+             QFile file(name);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write("nada\r\n");
+             file.close();
+             seam.fileNames.push_back(name);
+             key(Qt::CTRL | Qt::Key_A);
+             seam.messages.clear(); // "O ficheiro indicado é inválido."
+         },
+         true},
         {"Bloquear after opening", true, [&] { key(Qt::CTRL | Qt::Key_B); }, false},
         // Locked for the first time in the run: the locked puzzle is taken back too.
         {"Bloquear a typed puzzle", false, [&] { key(Qt::CTRL | Qt::Key_B); }, false},
     };
     const auto take = [this] {
-        return Taken{board().state(), form().gameFlags(), form().windowTitle()};
+        return Taken{board().state(), form().gameFlags(), form().windowTitle(),
+                     form().DifficultyLevel};
     };
     for (const Command& command : commands) {
         SCOPED_TRACE(command.name);
         restart();
-        play(command.fromFile);
+        play(command.fromFile, command.mistake);
         const Taken before = take();
         command.run();
         const Taken after = take();
@@ -132,6 +160,46 @@ TEST_F(BoardCommandUndo, TakingBackADigitKeepsTheFileNamedSinceAndNovoBringsItBa
     EXPECT_EQ(form().CurrentFile, saved);
     EXPECT_TRUE(form().windowTitle().endsWith(QStringLiteral(" - meu.sku")));
     EXPECT_EQ(form().CellNumber(0, 0), 3);
+}
+
+// Gerar Novo forgets the file as Novo does: the puzzle file the player opened
+// is never replaced by another puzzle without a name asked for.
+TEST_F(BoardCommandUndo, AfterGerarNovoGravarAsksForANameAndLeavesTheFileAlone) {
+    ASSERT_TRUE(files.isValid());
+    const QString opened = puzzleFile();
+    QFile file(opened);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    file.close();
+    seam.fileNames.push_back(opened);
+    key(Qt::CTRL | Qt::Key_A);
+    ASSERT_TRUE(form().windowTitle().endsWith(QStringLiteral(" - jogo.sku")));
+    key(Qt::Key_F2);
+    EXPECT_EQ(form().windowTitle(), QStringLiteral("Malvor |SU|DO|KU|"));
+    EXPECT_TRUE(form().CurrentFile.isEmpty());
+    seam.fileDialogs.clear();
+    key(Qt::CTRL | Qt::Key_S); // the dialog is cancelled
+    ASSERT_EQ(seam.fileDialogs.size(), 1u) << "Gravar wrote without asking";
+    EXPECT_TRUE(seam.fileDialogs[0].save);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), bytes);
+}
+
+// A board emptied or replaced is not the one a solve spoke of.
+TEST_F(BoardCommandUndo, NovoLimparAndGerarNovoTakeResolvidoAway) {
+    const std::pair<const char*, QKeyCombination> commands[] = {
+        {"Novo", Qt::CTRL | Qt::Key_N},
+        {"Limpar", Qt::CTRL | Qt::Key_L},
+        {"Gerar Novo", Qt::Key_F2},
+    };
+    for (const auto& [name, keys] : commands) {
+        SCOPED_TRACE(name);
+        key(Qt::Key_F2);
+        key(Qt::Key_F5);
+        ASSERT_EQ(form().statusPanel(1), QStringLiteral("Resolvido"));
+        key(keys);
+        EXPECT_EQ(form().statusPanel(1).trimmed(), QString());
+    }
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QStatusBar>
 #include <cmath>
 #include <functional>
@@ -312,21 +313,32 @@ TEST_F(KeyboardPlay, TypedDigitsLeaveTheArmedDigitArmed) {
     }
 }
 
-TEST_F(KeyboardPlay, MenuKeyOpensTheCandidatePopupAtTheCursor) {
+TEST_F(KeyboardPlay, MenuKeyOpensTheCandidatePopupBesideTheCursorAndTakesDigits) {
     form().Comajuda1->trigger();
     type(std::string("12") + std::string(79, '.')); // row 0 holds 1 and 2
     struct Case {
         QKeyCombination keys;
         int col;
         const char* status;
-        int first; // the first digit allowed, chosen
+        int first;  // the first digit allowed, chosen
+        bool typed; // chosen by typing it, not with the arrows and Enter
     };
     const Case cases[] = {
-        {Qt::Key_Menu, 5, "Válidos:  C: 6 - L: 1 ->  3 4 5 6 7 8 9", 3},
-        {Qt::SHIFT | Qt::Key_F10, 6, "Válidos:  C: 7 - L: 1 ->  4 5 6 7 8 9", 4},
+        {Qt::Key_Menu, 5, "Válidos:  C: 6 - L: 1 ->  3 4 5 6 7 8 9", 3, false},
+        {Qt::SHIFT | Qt::Key_F10, 6, "Válidos:  C: 7 - L: 1 ->  4 5 6 7 8 9", 4, true},
+        // The last column, the window at the screen's right edge: the popup
+        // opens on the cell's other side.
+        {Qt::Key_Menu, 8, "Válidos:  C: 9 - L: 1 ->  5 6 7 8 9", 5, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QKeySequence(c.keys).toString().toStdString());
+        if (c.col == 8) {
+            const QRect screen = form().screen()->availableGeometry();
+            form().move(screen.right() - form().frameGeometry().width(), form().y());
+            ASSERT_TRUE(QTest::qWaitFor([&] {
+                return view()->mapToGlobal(view()->rect().topRight()).x() + 60 > screen.right();
+            }));
+        }
         view()->setFocus(Qt::OtherFocusReason);
         moveTo(c.col, 0);
         const int col = c.col, row = 0;
@@ -338,16 +350,29 @@ TEST_F(KeyboardPlay, MenuKeyOpensTheCandidatePopupAtTheCursor) {
         EXPECT_EQ(form().statusPanel(2), QString::fromUtf8(c.status));
         for (int d = 1; d < c.first; ++d)
             EXPECT_FALSE(form().PopupDigits[d - 1]->isEnabled()) << d;
-        // It opens over the cursor's cell.
+        // Beside the cursor's cell, touching it, never over it.
         const QRect cell(view()->mapToGlobal(view()->cellRect(col, row).topLeft()),
                          view()->cellRect(col, row).size());
-        EXPECT_TRUE(cell.contains(menu->geometry().topLeft())) << "opened away from the cursor";
-        // Down to the first digit allowed, and Enter.
-        for (int i = 0; i < 9 && menu->activeAction() != form().PopupDigits[c.first - 1]; ++i)
-            press(Qt::Key_Down);
-        press(Qt::Key_Return);
+        const QRect popup = menu->geometry();
+        EXPECT_FALSE(popup.intersects(cell)) << "opened over the cell";
+        EXPECT_TRUE(popup.left() == cell.right() + 1 || popup.right() == cell.left() - 1);
+        EXPECT_LE(popup.top(), cell.bottom());
+        EXPECT_GE(popup.bottom(), cell.top());
+        // A digit the cell may not take does nothing.
+        press(Qt::Key_1);
+        EXPECT_TRUE(menu->isVisible());
+        EXPECT_EQ(form().CellNumber(col, row), 0);
+        if (c.typed) {
+            press(Qt::Key(Qt::Key_0 + c.first));
+        } else {
+            // Down to the first digit allowed, and Enter.
+            for (int i = 0; i < 9 && menu->activeAction() != form().PopupDigits[c.first - 1]; ++i)
+                press(Qt::Key_Down);
+            press(Qt::Key_Return);
+        }
         EXPECT_FALSE(menu->isVisible());
         EXPECT_EQ(form().CellNumber(col, row), c.first);
+        EXPECT_TRUE(view()->hasFocus()) << "the keys are back on the board";
     }
 }
 
@@ -360,12 +385,14 @@ TEST_F(KeyboardPlay, ClicksAndHintsMoveTheCursor) {
     press(Qt::Key_Up);
     EXPECT_EQ(cursor(), std::make_pair(3, 6)) << "the keys go on from the click";
 
-    lockedPuzzle(test::NakedSingleBoard); // (4, 4) takes only 9
+    lockedPuzzle(test::UniqueNakedSingleBoard); // (4, 4) takes only 4, (5, 4) only 5
     form().RealcarIguais1->trigger();
+    clickCell(0, 0); // an 8 tinted
+    ASSERT_EQ(view()->highlightDigit(), 8);
     press(Qt::Key_F6);
-    ASSERT_EQ(text(4, 4), "9");
+    ASSERT_EQ(text(4, 4), "4");
     EXPECT_EQ(cursor(), std::make_pair(4, 4));
-    EXPECT_EQ(view()->highlightDigit(), 0) << "the hint points at nothing";
+    EXPECT_EQ(view()->highlightDigit(), 4) << "the tint stayed behind the cursor";
     press(Qt::Key_5);
     EXPECT_EQ(text(4, 4), "5");
     EXPECT_EQ(view()->highlightDigit(), 5) << "a typed digit points at its cell";
@@ -455,7 +482,7 @@ TEST_F(KeyboardPlay, ALetterInAnOpenMenuRunsItsItem) {
          }},
         {Qt::Key_P, Qt::Key_S, [&] { return form().statusPanel(2).startsWith("C: "); }},
     };
-    lockedPuzzle(test::NakedSingleBoard); // (4, 4) takes only 9
+    lockedPuzzle(test::UniqueNakedSingleBoard); // (4, 4) takes only 4
     for (const Case& c : cases) {
         SCOPED_TRACE(QKeySequence(Qt::ALT | c.menu).toString().toStdString() + " " +
                      QKeySequence(c.item).toString().toStdString());
@@ -613,7 +640,7 @@ TEST_F(KeyboardPlay, TheFocusedCellFollowsTheCursor) {
 TEST_F(KeyboardPlay, NewStatusTextsAreAnnounced) {
     if (!test::AccessibleEvents::available())
         GTEST_SKIP() << "this platform has no accessibility to switch on";
-    lockedPuzzle(test::NakedSingleBoard); // (4, 4) takes only 9
+    lockedPuzzle(test::UniqueNakedSingleBoard); // (4, 4) takes only 4
     test::AccessibleEvents events;
     // What a screen reader is told by the time the program waits for the player again.
     const auto announced = [&] {
@@ -623,7 +650,7 @@ TEST_F(KeyboardPlay, NewStatusTextsAreAnnounced) {
         return names;
     };
     press(Qt::Key_F6);
-    EXPECT_EQ(announced(), QStringList{QString::fromUtf8("C: 5 - L: 5 -> 9 (único candidato)")});
+    EXPECT_EQ(announced(), QStringList{QString::fromUtf8("C: 5 - L: 5 -> 4 (único candidato)")});
     press(Qt::Key_F5);
     EXPECT_TRUE(announced().contains("Resolvido"));
     press(Qt::Key_F6);

@@ -276,7 +276,7 @@ TEST_F(MainWindow, BoardFollowsThePanelAfterEveryResize) {
     for (const QSize size : {QSize(700, 600), QSize(900, 900), f.designSize()}) {
         f.resize(size);
         QApplication::processEvents();
-        const auto l = malvor::computeBoardLayout(f.Panel1->width(), f.Panel1->height(), false);
+        const auto l = malvor::computeBoardLayout(f.Panel1->width(), f.Panel1->height());
         EXPECT_EQ(view()->geometry(), l.board);
         EXPECT_EQ(view()->colWidth(), l.cellWidth);
         EXPECT_EQ(view()->rowHeight(), l.cellHeight);

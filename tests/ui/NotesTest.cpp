@@ -164,6 +164,39 @@ TEST_F(Notes, AreDrawnSmallInTheirPlacesOnEveryShade) {
     }
 }
 
+// The cursor's frame lies round the notes, never on them, at every cell size:
+// each pixel of a note's ink shows the same with the frame drawn.
+TEST_F(Notes, TheCursorFrameNeverCoversANote) {
+    for (const QSize window : {QSize(0, 0), QSize(800, 700), QSize(1200, 1000)}) {
+        form().resize(window.isEmpty() ? form().designSize() : window);
+        QApplication::processEvents();
+        SCOPED_TRACE(view()->colWidth());
+        pencil(4, 4, {1, 2, 3, 4, 5, 6, 7, 8, 9});
+        // The cursor beside the cell, then on it, moved with the keys.
+        key(Qt::Key_Left);
+        ASSERT_TRUE(view()->cursorDrawn());
+        const QImage without = shot();
+        key(Qt::Key_Right);
+        const QImage with = shot();
+        const QRect cell = view()->cellRect(4, 4);
+        int ink = 0, covered = 0, frame = 0;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x) {
+                frame += with.pixel(x, y) == BoardView::cursorColour().rgb();
+                if (qGray(without.pixel(x, y)) >= 160)
+                    continue;
+                ++ink;
+                covered += with.pixel(x, y) != without.pixel(x, y);
+            }
+        EXPECT_GT(ink, 0) << "no notes drawn";
+        EXPECT_GT(frame, 0) << "no frame drawn";
+        EXPECT_EQ(covered, 0) << "of " << ink << " pixels of the notes' ink";
+        for (int d = 1; d <= 9; ++d)
+            key(Qt::CTRL | Qt::Key(Qt::Key_0 + d));
+        ASSERT_EQ(notes(4, 4), "");
+    }
+}
+
 // The toggle sits on the number bar, beside the digits it changes: the tool
 // bar keeps its fourteen buttons and the window its design size. It is found
 // by its name and pressed without a mouse.

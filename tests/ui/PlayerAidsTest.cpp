@@ -30,11 +30,12 @@ const QColor Blue(0, 0, 255);
 const QRgb Band = qRgb(0xC0, 0xDC, 0xC0);
 const QRgb White = qRgb(0xFF, 0xFF, 0xFF);
 
-// The boards of the hint cases: one single rule decides one cell.
-const std::string& OnlyCandidateBoard = test::NakedSingleBoard;
-const std::string& OnlyInColumnBoard = test::ColumnSingleBoard;
-const std::string& OnlyInRowBoard = test::RowSingleBoard;
-const std::string& OnlyInBoxBoard = test::BoxSingleBoard;
+// The boards of the hint cases: puzzles with one solution, on which one
+// single rule decides the first cell.
+const std::string& OnlyCandidateBoard = test::UniqueNakedSingleBoard;
+const std::string& OnlyInColumnBoard = test::UniqueColumnSingleBoard;
+const std::string& OnlyInRowBoard = test::UniqueRowSingleBoard;
+const std::string& OnlyInBoxBoard = test::UniqueBoxSingleBoard;
 const std::string Solved =
     "812753649943682175675491283154237896369845721287169534521974368438526917796318452";
 // Needs more than singles from its first step.
@@ -143,9 +144,9 @@ TEST_F(PlayerAids, DigitsErasuresAndPopupEntriesAreTakenBackAndRepeated) {
     EXPECT_TRUE(seam.messages.empty());
 }
 
-// A new puzzle is a new game; the board commands on the game in progress
-// are steps of the history instead (BoardCommandUndoTest.cpp).
-TEST_F(PlayerAids, GeneratingOrOpeningAPuzzleStartsAFreshHistory) {
+// A new puzzle, generated, opened or dropped, replaces the game in progress as
+// one step of the history: a slip of a key takes nothing away for good.
+TEST_F(PlayerAids, GeneratingOrOpeningAPuzzleIsOneStepOfTheHistory) {
     QTemporaryDir files;
     ASSERT_TRUE(files.isValid());
     // Givens below row 0, the last cell among them.
@@ -222,26 +223,22 @@ TEST_F(PlayerAids, GeneratingOrOpeningAPuzzleStartsAFreshHistory) {
         expectGreyed(false, false);
         ASSERT_EQ(view()->highlightDigit(), digit);
 
+        const std::string before = line();
         command.run();
-        expectGreyed(true, true);
+        // One step: taken back whole, and nothing left to repeat.
+        expectGreyed(false, true);
         EXPECT_EQ(view()->highlightDigit(), 0);
         const std::string after = line();
+        ASSERT_NE(after, before);
         undoKey();
+        EXPECT_EQ(line(), before);
+        EXPECT_EQ(form().CellNumber(col, row), digit);
+        expectGreyed(false, false);
         redoKey();
         EXPECT_EQ(line(), after);
-
-        // Again on the board the command left, with one change taken back so
-        // that the board is as the command left it: the history still starts afresh.
-        openCell(col, row, digit);
-        arm(digit);
-        clickCell(col, row);
+        // The player's change before it is still there to take back.
         undoKey();
-        ASSERT_EQ(line(), after);
-        expectGreyed(true, false);
-        seam.fileNames.clear();
-        command.run();
-        expectGreyed(true, true);
-        redoKey();
+        undoKey();
         EXPECT_NE(form().CellNumber(col, row), digit);
     }
 }
@@ -303,10 +300,10 @@ TEST_F(PlayerAids, HintPlacesWhatASingleDecidesAndSaysWhich) {
         const char* status;
     };
     const Case cases[] = {
-        {OnlyCandidateBoard, 4, 4, 9, -1, "C: 5 - L: 5 -> 9 (único candidato)"},
-        {OnlyInColumnBoard, 0, 0, 1, 9 + 0, "C: 1 - L: 1 -> 1 (único lugar na coluna)"},
-        {OnlyInRowBoard, 0, 0, 1, 0, "C: 1 - L: 1 -> 1 (único lugar na linha)"},
-        {OnlyInBoxBoard, 0, 0, 1, 18 + 0, "C: 1 - L: 1 -> 1 (único lugar no quadrado)"},
+        {OnlyCandidateBoard, 4, 4, 4, -1, "C: 5 - L: 5 -> 4 (único candidato)"},
+        {OnlyInColumnBoard, 3, 5, 1, 9 + 3, "C: 4 - L: 6 -> 1 (único lugar na coluna)"},
+        {OnlyInRowBoard, 1, 2, 7, 2, "C: 2 - L: 3 -> 7 (único lugar na linha)"},
+        {OnlyInBoxBoard, 0, 3, 1, 18 + 3, "C: 1 - L: 4 -> 1 (único lugar no quadrado)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.status);
@@ -314,6 +311,7 @@ TEST_F(PlayerAids, HintPlacesWhatASingleDecidesAndSaysWhich) {
         arm(6);
         const std::string before = line();
         const rules::Grid grid = rules::gridOf(before);
+        ASSERT_EQ(rules::countSolutions(grid), 1);
         const int i = c.row * 9 + c.col;
         ASSERT_TRUE(c.unit < 0 ? rules::onlyCandidate(grid, i, c.digit)
                                : rules::onlyPlace(grid, c.unit, i, c.digit));
@@ -339,23 +337,37 @@ TEST_F(PlayerAids, HintPlacesWhatASingleDecidesAndSaysWhich) {
 }
 
 TEST_F(PlayerAids, HintOnABoardWithoutASimpleStepChangesNothing) {
-    std::string clash = OnlyCandidateBoard;
+    std::string clash = test::NakedSingleBoard;
     clash[8] = '4'; // a second 4 in row 0; (4, 4) still takes only 9
-    std::string deadEnd = OnlyCandidateBoard;
+    std::string deadEnd = test::NakedSingleBoard;
     deadEnd[3 * 9 + 5] = '9'; // (4, 4) can take nothing
+    // Row 0 has no place for 1 (box 0 holds it), though each of its empty
+    // cells still takes 8 or 9.
+    const std::string lostDigit = "...234567"
+                                  "1........" +
+                                  std::string(63, '.');
     struct Case {
         const char* what;
         std::string board;
         const char* status;
+        int solutions; // by the rules' own count; -1: too slow for it
     };
     const Case cases[] = {
-        {"a clash", clash, "O puzzle tem erros!"},
-        {"an empty cell without a digit left", deadEnd, "O puzzle tem erros!"},
-        {"no single anywhere", NoSingleBoard, "Não resta nenhum passo simples."},
-        {"a full board", Solved, "O puzzle está completo."},
+        {"a clash", clash, "O puzzle tem erros!", 0},
+        {"an empty cell without a digit left", deadEnd, "C: 5 - L: 5 não tem algarismos possíveis",
+         0},
+        {"a row without a place for a digit", lostDigit, "O puzzle não tem solução.", -1},
+        // A single decides (4, 4), but nothing says the player's digits are right.
+        {"more than one solution", test::NakedSingleBoard, "O puzzle tem mais do que uma solução.",
+         2},
+        {"no single anywhere", NoSingleBoard, "Não resta nenhum passo simples.", 1},
+        {"a full board", Solved, "O puzzle está completo.", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        if (c.solutions >= 0) {
+            ASSERT_EQ(rules::countSolutions(rules::gridOf(c.board)), c.solutions);
+        }
         type(c.board);
         form().setStatusText(QStringLiteral("antes"));
         hintKey();
@@ -366,6 +378,70 @@ TEST_F(PlayerAids, HintOnABoardWithoutASimpleStepChangesNothing) {
     EXPECT_TRUE(seam.messages.empty()) << "said in the status bar, not in a box";
     // The rules agree there is nothing to place.
     EXPECT_EQ(rules::lineOf(rules::fillBySingles(rules::gridOf(NoSingleBoard))), NoSingleBoard);
+}
+
+// A hint never builds on a mistake: a digit of the player's that the puzzle's
+// one solution does not have is named and marked, however often it is asked,
+// and nothing is placed, even where a single would decide a cell.
+TEST_F(PlayerAids, HintNamesTheWrongDigitAndMarksItInsteadOfPlacingOne) {
+    lockedPuzzle(OnlyInColumnBoard);
+    keepArmed();
+    // The first empty cell, row by row, with a digit its units allow that the
+    // solution does not have: a mistake no clash shows.
+    int wrong = -1, digit = 0;
+    for (int i = 0; i < 81 && wrong < 0; ++i)
+        for (int d = 1; d <= 9 && wrong < 0; ++d)
+            if (OnlyInColumnBoard[size_t(i)] == '.' && test::Solution[size_t(i)] - '0' != d &&
+                rules::allowed(rules::gridOf(OnlyInColumnBoard), i, d)) {
+                wrong = i;
+                digit = d;
+            }
+    ASSERT_GE(wrong, 0);
+    const int col = wrong % 9, row = wrong / 9;
+    place(digit, col, row);
+    const std::string before = line();
+    ASSERT_TRUE(rules::breaksNoRule(rules::gridOf(before)));
+    const QString named = QStringLiteral("C: %1 - L: %2 está errado").arg(col + 1).arg(row + 1);
+    for (int ask = 0; ask < 4; ++ask) {
+        SCOPED_TRACE(ask);
+        hintKey();
+        EXPECT_EQ(form().statusPanel(2), named);
+        EXPECT_EQ(line(), before) << "a hint was built on the mistake";
+    }
+    EXPECT_TRUE(view()->clashShown(col, row));
+    int marked = 0;
+    for (int i = 0; i < 81; ++i)
+        marked += view()->clashShown(i % 9, i / 9);
+    EXPECT_EQ(marked, 1);
+    EXPECT_TRUE(inked(shot(), view()->cellRect(col, row), reddish));
+    EXPECT_TRUE(cellName(col, row).endsWith(QStringLiteral(", em conflito")));
+
+    // Put right, the hints go on.
+    place(test::Solution[size_t(wrong)] - '0', col, row);
+    EXPECT_FALSE(view()->clashShown(col, row));
+    hintKey();
+    EXPECT_TRUE(form().statusPanel(2).contains(QStringLiteral(" -> ")))
+        << form().statusPanel(2).toStdString();
+}
+
+// An empty cell that no digit fits, on a board without a clash, is named and
+// marked where it is.
+TEST_F(PlayerAids, HintNamesAndMarksTheCellNoDigitFits) {
+    std::string board = test::NakedSingleBoard;
+    board[3 * 9 + 5] = '9'; // (4, 4) sees every digit
+    const rules::Grid grid = rules::gridOf(board);
+    ASSERT_TRUE(rules::breaksNoRule(grid));
+    for (int d = 1; d <= 9; ++d)
+        ASSERT_FALSE(rules::allowed(grid, 4 * 9 + 4, d));
+    type(board);
+    const QRect cell = view()->cellRect(4, 4);
+    const QRect inside = cell.adjusted(6, 6, -6, -6);
+    EXPECT_FALSE(inked(shot(), inside, reddish));
+    hintKey();
+    EXPECT_EQ(form().statusPanel(2), QString::fromUtf8("C: 5 - L: 5 não tem algarismos possíveis"));
+    EXPECT_TRUE(view()->clashShown(4, 4));
+    EXPECT_TRUE(inked(shot(), inside, reddish)) << "the empty cell is not marked";
+    EXPECT_EQ(line(), board);
 }
 
 // Same-digit highlighting -------------------------------------------------------
@@ -523,7 +599,7 @@ TEST_F(PlayerAids, EveryNewCommandIsReachedByItsNameAndFromTheKeyboard) {
     lockedPuzzle(OnlyCandidateBoard);
     const std::string puzzle = line();
     std::string hinted = puzzle;
-    hinted[4 * 9 + 4] = '9';
+    hinted[4 * 9 + 4] = '4';
     EXPECT_FALSE(
         test::activateAccessible(&form(), QStringLiteral("Repetir"), QAccessible::MenuItem))
         << "greyed";

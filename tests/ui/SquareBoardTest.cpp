@@ -5,6 +5,7 @@
 #include "ui/BoardLayout.h"
 
 #include <QApplication>
+#include <QFontInfo>
 
 namespace malvor {
 namespace {
@@ -48,6 +49,52 @@ TEST_F(SquareBoard, CellsStaySquareAndTheBoardCentredAtEverySize) {
         EXPECT_EQ(view()->shape(0)->geometry(), QRect(3 * cell - 1, 0, 1, 9 * cell + 2));
         EXPECT_EQ(view()->shape(3)->geometry(), QRect(0, 6 * cell - 1, 9 * cell + 2, 1));
     }
+}
+
+// The board's look depends on the window's size alone: the first start, with
+// no settings yet, draws it as every later start does.
+TEST_F(SquareBoard, TheFirstStartDrawsTheBoardAsTheNextOneDoes) {
+    struct Look {
+        QSize window;
+        int cell;
+        QRect board;
+        int fontPixels;
+        QImage picture;
+    };
+    const auto look = [this] {
+        QApplication::processEvents();
+        return Look{form().size(), view()->colWidth(), view()->geometry(),
+                    QFontInfo(view()->font()).pixelSize(), shot()};
+    };
+    const auto play = [this] {
+        type(std::string("5") + std::string(80, '.'));
+        pencil(1, 0, {3});
+        arm(99);
+        clickCell(8, 8);
+    };
+    // The fixture's settings store starts empty.
+    play();
+    const Look first = look();
+    restart();
+    if (form().size() != first.window)
+        form().resize(first.window);
+    play();
+    const Look second = look();
+    // And once the window has been another size and is back.
+    form().resize(first.window + QSize(200, 150));
+    QApplication::processEvents();
+    form().resize(first.window);
+    const Look resized = look();
+    for (const Look* other : {&second, &resized}) {
+        SCOPED_TRACE(other == &second ? "second start" : "resized");
+        ASSERT_EQ(other->window, first.window);
+        EXPECT_EQ(other->cell, first.cell);
+        EXPECT_EQ(other->board, first.board);
+        EXPECT_EQ(other->fontPixels, first.fontPixels);
+        EXPECT_TRUE(other->picture == first.picture) << "the board is drawn differently";
+    }
+    // A lone note is no digit: far smaller.
+    EXPECT_GE(first.fontPixels, first.cell / 3);
 }
 
 } // namespace

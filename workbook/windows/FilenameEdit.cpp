@@ -5,16 +5,29 @@
 #include <QAction>
 #include <QKeyEvent>
 #include <QStyle>
+#include <QToolButton>
 
 namespace malvor {
 
 TFilenameEdit::TFilenameEdit(QWidget* parent) : QLineEdit(parent) {
     setReadOnly(true);
+    // The window's shade, not an editable field's white: nothing here takes typing.
+    QPalette shade = palette();
+    shade.setColor(QPalette::Base, shade.color(QPalette::Window));
+    setPalette(shade);
+    setAccessibleDescription(QString::fromUtf8("Escolha o ficheiro com o botão Procurar ao lado, "
+                                               "ou com Espaço, F4 ou Alt+Seta para baixo."));
     Browse = new QAction(style()->standardIcon(QStyle::SP_DirOpenIcon), QStringLiteral("Procurar"),
                          this);
     Browse->setObjectName(QStringLiteral("Browse"));
-    addAction(Browse, QLineEdit::TrailingPosition);
     connect(Browse, &QAction::triggered, this, &TFilenameEdit::DoClick);
+    // Made right after the edit, so that Tab goes from one to the other; with
+    // no window to stand in, it stays the edit's own.
+    BrowseButton = new QToolButton(parent ? parent : this);
+    BrowseButton->setObjectName(QStringLiteral("BrowseButton"));
+    BrowseButton->setDefaultAction(Browse);
+    BrowseButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    BrowseButton->setFocusPolicy(Qt::StrongFocus);
 }
 
 void TFilenameEdit::DoClick() {

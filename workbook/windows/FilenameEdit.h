@@ -3,11 +3,13 @@
 #include <QLineEdit>
 
 class QAction;
+class QToolButton;
 
 namespace malvor {
 
 // A file name that cannot be typed, only chosen in a save dialog: the browse
-// button at its right end, or Space, F4 or Alt+Down from the keyboard.
+// button beside it, or Space, F4 or Alt+Down from the keyboard. It looks
+// read-only, as it is, and says how to choose to assistive technologies.
 class TFilenameEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -20,8 +22,10 @@ public:
     QString FileName() const { return text(); }
     void SetFileName(const QString& name) { setText(name); }
 
-    // The browse button.
+    // The browse button's command, and the button, which its owner lays out
+    // beside the edit; it follows the edit in the Tab order.
     QAction* Browse = nullptr;
+    QToolButton* BrowseButton = nullptr;
 
     // Opens the dialog; a chosen name replaces the shown one.
     void DoClick();

@@ -129,7 +129,9 @@ void TfrmXLs::createControls() {
     layout->setSpacing(4);
 
     auto* fileRow = new QHBoxLayout;
-    fsLabel1 = new QLabel(QStringLiteral("Nome do ficheiro  :"), this);
+    fileRow->setSpacing(2);
+    // Alt+N reaches the name; every mnemonic of the window differs: N, G, C, F, S, A.
+    fsLabel1 = new QLabel(QStringLiteral("&Nome do ficheiro  :"), this);
     fsLabel1->setObjectName(QStringLiteral("fsLabel1"));
     Fich = new TFilenameEdit(this);
     Fich->setObjectName(QStringLiteral("Fich"));
@@ -140,6 +142,7 @@ void TfrmXLs::createControls() {
     connect(Fich, &QLineEdit::textChanged, this, &TfrmXLs::FichChange);
     fileRow->addWidget(fsLabel1);
     fileRow->addWidget(Fich, 1);
+    fileRow->addWidget(Fich->BrowseButton);
     layout->addLayout(fileRow);
 
     auto* countRow = new QHBoxLayout;
@@ -187,9 +190,9 @@ void TfrmXLs::createControls() {
     layout->addWidget(np);
 
     auto* optionRow = new QHBoxLayout;
-    FicheirosG = new QCheckBox(QStringLiteral("Gerar ficheiros .SKU"), this);
+    FicheirosG = new QCheckBox(QStringLiteral("Gerar ficheiros .&SKU"), this);
     FicheirosG->setObjectName(QStringLiteral("FicheirosG"));
-    Aleatorio = new QCheckBox(QString::fromUtf8("Níveis Dificuldade Aleatória"), this);
+    Aleatorio = new QCheckBox(QString::fromUtf8("Níveis Dificuldade &Aleatória"), this);
     Aleatorio->setObjectName(QStringLiteral("Aleatorio"));
     connect(Aleatorio, &QCheckBox::clicked, this, &TfrmXLs::AleatorioClick);
     optionRow->addWidget(FicheirosG);
@@ -244,8 +247,18 @@ void TfrmXLs::GeraremExcel1Click() {
 
 void TfrmXLs::FormActivate() {
     const int level = config_.itemIndex();
-    Label1->setText(TFormConfig::LevelLabel(level));
+    ShowLevel(level);
     form1_.LevelCode = TFormConfig::LevelCodeOf(level);
+}
+
+void TfrmXLs::ShowLevel(int level) {
+    const QString label = TFormConfig::LevelLabel(level);
+    Label1->setText(label);
+    // Alone, "médio" says little to a screen reader: it is named as the level,
+    // and Gerar says at which level it makes the puzzles.
+    Label1->setAccessibleName(QString::fromUtf8("Nível de dificuldade: ") + label);
+    Gerar->setAccessibleDescription(QString::fromUtf8("Gera os puzzles no nível ") + label +
+                                    QStringLiteral("."));
 }
 
 void TfrmXLs::npClick() {
@@ -264,7 +277,7 @@ void TfrmXLs::fsBitBtn1Click() {
 }
 
 void TfrmXLs::LevelChosen(int index) {
-    Label1->setText(TFormConfig::LevelLabel(index));
+    ShowLevel(index);
 }
 
 void TfrmXLs::FichChange() {

@@ -90,6 +90,8 @@ private:
     class Run;
 
     void createControls();
+    // The level's label, as it shows and as assistive technologies read it.
+    void ShowLevel(int level);
     void TabToCheckedCount();
     // Asks once before existing files are replaced: the workbook, or the
     // puzzle files of the run. True when there are none, or the player says OK.

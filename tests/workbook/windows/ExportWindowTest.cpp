@@ -336,10 +336,10 @@ TEST_F(ExportWindow, ShowsItsDesignedControls) {
         EXPECT_TRUE(x.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
         EXPECT_FALSE(x.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
         const std::pair<QWidget*, const char*> texts[] = {
-            {x.fsLabel1, "Nome do ficheiro  :"},
+            {x.fsLabel1, "&Nome do ficheiro  :"},
             {x.npg, "Número de puzzles a gerar : 10"},
-            {x.FicheirosG, "Gerar ficheiros .SKU"},
-            {x.Aleatorio, "Níveis Dificuldade Aleatória"},
+            {x.FicheirosG, "Gerar ficheiros .&SKU"},
+            {x.Aleatorio, "Níveis Dificuldade &Aleatória"},
         };
         for (const auto& [widget, text] : texts) {
             QString shown;
@@ -1351,8 +1351,10 @@ TEST_F(ExportWindow, WorksFromTheKeyboard) {
         QTest::keyClick(x.Fich, Qt::Key_F4);
         EXPECT_EQ(x.Fich->FileName(), book);
 
-        // Tab leads to the counts; the arrows choose one.
+        // Tab leads past the browse button to the counts; the arrows choose one.
         QTest::keyClick(x.Fich, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), x.Fich->BrowseButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), x.npItems->button(3));
         for (int i = 0; i < 3; ++i)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left); // 5, 3, 1
