@@ -31,4 +31,10 @@ function(malvor_precompile target)
         endif()
     endif()
     target_precompile_headers(${target} PRIVATE ${headers})
+    # GCC before 13 forgets the diagnostic pragmas of a precompiled header, among them the
+    # standard library's own, which silence these warnings inside its string code.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+        target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow
+            -Wno-stringop-overread)
+    endif()
 endfunction()
