@@ -39,6 +39,9 @@ Program::Program(const QStringList& arguments) : form1_(std::make_unique<TForm1>
     createFV();
     createFAjuda();
     createFormImp();
+    // What start-up put on the board is no change of the player's: the kept
+    // game is written only once the player plays.
+    form1_->gameKeeper().startWatching();
 }
 
 Program::~Program() = default;
