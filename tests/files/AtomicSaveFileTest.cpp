@@ -664,6 +664,31 @@ TEST_F(SaveGroup, TwoRunsAtOnceLeaveOneRunsWholeGroup) {
     EXPECT_EQ(files(), secondFiles);
 }
 
+// A write past the file size limit fails in the program, yet a program it
+// starts meets the limit as any program does: killed by SIGXFSZ, the signal
+// it inherits with its default handling, not ignored.
+TEST(EndingSignals, LeaveTheFileSizeSignalToTheProgramsStartedLater) {
+    QTemporaryDir dir;
+    const QByteArray out = QFile::encodeName(dir.filePath(QStringLiteral("out")));
+    const test::ChildEnd ending = inChild([&] {
+        installEndingSignalHandlers();
+        const rlimit small{1024, RLIM_INFINITY};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        const int fd = ::open(out.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        // Here the write fails and the program goes on.
+        const QByteArray block(4096, 'x');
+        if (::write(fd, block.constData(), size_t(block.size())) != 1024)
+            ::_exit(3);
+        if (::write(fd, block.constData(), 1) != -1 || errno != EFBIG)
+            ::_exit(4);
+        ::close(fd);
+        ::execl("/bin/sh", "sh", "-c", ("exec head -c 4096 /dev/zero > " + out).constData(),
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    });
+    EXPECT_EQ(ending.signal, SIGXFSZ) << "exit status " << ending.status;
+}
+
 #endif
 
 // Names that are not UTF-8, and names too long for a temporary name beside
