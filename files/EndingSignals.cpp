@@ -41,6 +41,9 @@ const int EndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
 // Where the first ending signal is passed on to the event loop; -1: nowhere.
 std::atomic<int> endingPipe{-1};
 std::atomic<bool> endingPassedOn{false};
+std::atomic<int> passedOnSignal{0};
+// How long the event loop has to end the program before it ends at once.
+constexpr unsigned EndingGraceSeconds = 3;
 
 // Another thread has begun to end the program: nothing may change now.
 [[noreturn]] void waitForTheEnd() {
@@ -53,6 +56,10 @@ extern "C" void onEndingSignal(int signal) {
     if (const int pipe = endingPipe.load(); pipe >= 0 && !endingPassedOn.exchange(true)) {
         const auto byte = static_cast<unsigned char>(signal);
         if (::write(pipe, &byte, 1) == 1) {
+            // A thread that never comes back to its event loop must not keep
+            // the program from ending.
+            passedOnSignal.store(signal);
+            ::alarm(EndingGraceSeconds);
             errno = savedErrno;
             return;
         }
@@ -80,6 +87,11 @@ extern "C" void onEndingSignal(int signal) {
 
 extern "C" void onFileTooLarge(int) {}
 
+extern "C" void onEndingTimeout(int) {
+    if (const int signal = passedOnSignal.load())
+        onEndingSignal(signal);
+}
+
 } // namespace
 
 void installEndingSignalHandlers() {
@@ -102,6 +114,10 @@ void endThroughEventLoop(std::function<void(int)> ending) {
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
         return; // the signals end the program at once, as before
+    struct sigaction timeout {};
+    timeout.sa_handler = onEndingTimeout;
+    sigemptyset(&timeout.sa_mask);
+    ::sigaction(SIGALRM, &timeout, nullptr);
     // Lives as long as the program.
     auto* notifier = new QSocketNotifier(ends[0], QSocketNotifier::Read);
     QObject::connect(notifier, &QSocketNotifier::activated, notifier,

@@ -20,7 +20,9 @@ void installEndingSignalHandlers();
 // From now on the first ending signal does not end the program at once: the
 // event loop of this thread calls `ending` with it, which keeps what must be
 // kept, and the program then ends as the signal would have, its temporary
-// files removed. A second signal ends it at once, wherever it is.
+// files removed. A second signal ends it at once, wherever it is, and so
+// does the first when the event loop has not ended it within a few seconds
+// (SIGALRM is taken for that).
 void endThroughEventLoop(std::function<void(int)> ending);
 
 // Remembers a file being written (its name as the system's bytes, as it was

@@ -3,6 +3,7 @@
 // temporary file of a job, then it tells the test it is ready by a file.
 //   ending-game-run READY_FILE          the event loop runs on
 //   ending-game-run READY_FILE busy     the main thread never comes back to it
+//   ending-game-run READY_FILE stuck    nor does the timer that would end it
 #include "app/Program.h"
 #include "files/EndingSignals.h"
 #include "files/windows/BoardFile.h"
@@ -11,6 +12,7 @@
 
 #include <QFile>
 #include <QTimer>
+#include <csignal>
 #include <cstring>
 #include <unistd.h>
 
@@ -22,7 +24,8 @@ int main(int argc, char** argv) {
     if (argc < 2)
         return 2;
     const QString ready = QString::fromLocal8Bit(argv[1]);
-    const bool busy = argc > 2 && std::strcmp(argv[2], "busy") == 0;
+    const bool stuck = argc > 2 && std::strcmp(argv[2], "stuck") == 0;
+    const bool busy = stuck || (argc > 2 && std::strcmp(argv[2], "busy") == 0);
     malvor::Program program({});
     program.endOnSignalsAsAClose();
     program.show();
@@ -31,6 +34,12 @@ int main(int argc, char** argv) {
         form.board().setText(4, 4, QStringLiteral("7"));
         malvor::parkBoard(form);
         QFile(ready).open(QIODevice::WriteOnly);
+        if (stuck) {
+            sigset_t alarm;
+            sigemptyset(&alarm);
+            sigaddset(&alarm, SIGALRM);
+            ::sigprocmask(SIG_BLOCK, &alarm, nullptr);
+        }
         if (busy)
             for (;;)
                 ::pause();

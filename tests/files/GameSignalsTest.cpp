@@ -168,6 +168,18 @@ TEST(GameProgram, EndsOnASignalAsAClose) {
     }
 }
 
+// The signal that ended the child; 0 when it ended otherwise, or did not end
+// within a minute (it is then killed, so no test waits for ever).
+int endedBy(pid_t child) {
+    int status = 0;
+    if (!waitFor([&] { return ::waitpid(child, &status, WNOHANG) == child; })) {
+        ::kill(child, SIGKILL);
+        waitForChild(child);
+        return 0;
+    }
+    return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+}
+
 // Whether this signal is still waiting for the process to take it.
 bool pending(pid_t pid, int signal) {
     return (signalMask(pid, "ShdPnd") | signalMask(pid, "SigPnd")) & bit(signal);
@@ -177,7 +189,7 @@ bool pending(pid_t pid, int signal) {
 // signal, at once, its temporary files gone.
 TEST(GameProgram, EndsAtOnceOnASecondSignal) {
     OwnHome home;
-    const pid_t game = home.start(MALVOR_ENDING_GAME, {home.bytes("ready"), "busy"});
+    const pid_t game = home.start(MALVOR_ENDING_GAME, {home.bytes("ready"), "stuck"});
     ASSERT_GT(game, 0);
     ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(home.path("ready")); }));
     ::kill(game, SIGTERM);
@@ -186,8 +198,7 @@ TEST(GameProgram, EndsAtOnceOnASecondSignal) {
     int status = 0;
     EXPECT_EQ(::waitpid(game, &status, WNOHANG), 0) << "ended by the first signal";
     ::kill(game, SIGTERM);
-    const ChildEnd end = waitForChild(game);
-    EXPECT_EQ(end.signal, SIGTERM) << "exit status " << end.status;
+    EXPECT_EQ(endedBy(game), SIGTERM);
     EXPECT_EQ(home.files(), QStringList{"ready"});
 }
 
@@ -243,6 +254,18 @@ TEST(ToolProgram, WhatKilledExportsLeaveIsGoneAfterTheNextOne) {
     const QRegularExpression ours(QStringLiteral("^(lote\\.xls|lote_\\d{3}_[A-Za-z]+\\.sku)$"));
     for (const QString& name : left)
         EXPECT_TRUE(ours.match(name).hasMatch()) << "left: " << name.toStdString();
+}
+
+// A game whose event loop never comes back ends by itself on one signal,
+// a few seconds later, as the signal would have ended it.
+TEST(GameProgram, EndsOnASignalEvenWhenItsEventLoopNeverComesBack) {
+    OwnHome home;
+    const pid_t game = home.start(MALVOR_ENDING_GAME, {home.bytes("ready"), "busy"});
+    ASSERT_GT(game, 0);
+    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(home.path("ready")); }));
+    ::kill(game, SIGHUP);
+    EXPECT_EQ(endedBy(game), SIGHUP);
+    EXPECT_EQ(home.files(), QStringList{"ready"});
 }
 
 // Started with standard output or error closed, the programs open /dev/null
