@@ -3,6 +3,7 @@
 #include "engine/Random.h"
 #include "engine/windows/PuzzleCommands.h"
 #include "engine/windows/ReportWindow.h"
+#include "files/EndingSignals.h"
 #include "files/windows/FileCommands.h"
 #include "help/windows/HelpCommands.h"
 #include "help/windows/SuAbout.h"
@@ -39,12 +40,20 @@ Program::Program(const QStringList& arguments) : form1_(std::make_unique<TForm1>
     createFV();
     createFAjuda();
     createFormImp();
+    // What start-up put on the board is no change of the player's: the kept
+    // game is written only once the player plays.
+    form1_->gameKeeper().startWatching();
 }
 
 Program::~Program() = default;
 
 void Program::show() {
     form1_->show();
+}
+
+void Program::endOnSignalsAsAClose() {
+    TForm1* form = form1_.get();
+    endThroughEventLoop([form](int) { form->gameKeeper().keepAtEnd(); });
 }
 
 // Commands that need only the main window, one block per subsystem.

@@ -28,6 +28,11 @@ public:
 
     void show();
 
+    // Logout, shutdown or a kill (SIGTERM, SIGHUP, SIGINT) end the game as a
+    // close does: the game kept when "Retomar" is on, the temporary files
+    // removed; a second signal ends it at once. Signal handlers must be in place.
+    void endOnSignalsAsAClose();
+
     TForm1& form1() const { return *form1_; }
     QDialog* aboutBox() const { return aboutBox_; }
     TFormConfig* formConfig() const { return formConfig_; }

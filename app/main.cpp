@@ -1,10 +1,12 @@
 #include "app/Program.h"
 #include "files/EndingSignals.h"
 #include "files/FileNames.h"
+#include "files/StandardStreams.h"
 #include "ui/GuardedApplication.h"
 #include "ui/SuMain.h"
 
 int main(int argc, char** argv) {
+    malvor::openClosedStandardStreams();
     // Ctrl+C or a kill during a job leaves no half-written file behind.
     malvor::installEndingSignalHandlers();
     malvor::GuardedApplication app(argc, argv);
@@ -19,6 +21,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         arguments << malvor::fileNameFromBytes(argv[i]);
     malvor::Program program(arguments);
+    program.endOnSignalsAsAClose();
     QApplication::setWindowIcon(program.form1().windowIcon());
     program.show();
     return app.exec();

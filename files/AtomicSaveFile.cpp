@@ -8,12 +8,19 @@
 #include <QSaveFile>
 #include <QTemporaryFile>
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <chrono>
+#include <mutex>
+#include <set>
 
 #ifdef Q_OS_UNIX
 #include <climits>
+#include <csignal>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -168,6 +175,137 @@ QByteArray shortNameBeside(const QByteArray& target, const QByteArray& suffix) {
     return target.left(target.lastIndexOf('/') + 1) + "MvSudoku-" + suffix + ".tmp";
 }
 
+// Temporary files and second names carry the process's number, so that a
+// later run can tell those of a run that was killed: ".mvtmp", the number,
+// "-" and the random suffix, after the target's name or alone.
+const QByteArray RunTag = ".mvtmp";
+
+QByteArray runTag(const QByteArray& suffix) {
+    return RunTag + QByteArray::number(qint64(::getpid())) + '-' + suffix;
+}
+QByteArray runNameBeside(const QByteArray& target, const QByteArray& suffix) {
+    return target + runTag(suffix);
+}
+QByteArray runShortNameBeside(const QByteArray& target, const QByteArray& suffix) {
+    return target.left(target.lastIndexOf('/') + 1) + runTag(suffix);
+}
+
+// The process a tagged name was made by; 0 for a name that is not one.
+pid_t runOf(const QByteArray& name) {
+    const qsizetype at = name.lastIndexOf(RunTag);
+    if (at < 0)
+        return 0;
+    const QByteArray rest = name.mid(at + RunTag.size());
+    const qsizetype dash = rest.indexOf('-');
+    if (dash <= 0 || rest.size() - dash - 1 != 6)
+        return 0;
+    for (const char c : rest.mid(dash + 1))
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            return 0;
+    bool ok = false;
+    const qint64 pid = rest.left(dash).toLongLong(&ok);
+    return ok && pid > 0 && QByteArray::number(pid) == rest.left(dash) ? pid_t(pid) : 0;
+}
+
+// Removes, once per folder and run, the temporary files that runs killed
+// before they could remove them left there: ours (this user's), of a process
+// that no longer exists.
+void removeTemporariesOfEndedRuns(const QByteArray& folder) {
+    static std::mutex lock;
+    static std::set<QByteArray> swept;
+    {
+        const std::lock_guard<std::mutex> held(lock);
+        if (!swept.insert(folder).second)
+            return;
+    }
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir)
+        return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        const pid_t run = runOf(name);
+        if (run == 0 || run == ::getpid() || ::kill(run, 0) == 0 || errno != ESRCH)
+            continue;
+        struct stat info {};
+        if (::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(info.st_mode) && info.st_uid == ::geteuid())
+            ::unlinkat(::dirfd(dir), entry->d_name, 0);
+    }
+    ::closedir(dir);
+}
+
+// An advisory lock on each folder, taken in one order so two groups never
+// wait for each other; where a file system has no locks, there is none. A
+// lock that another program keeps for longer than any save takes is no save
+// of ours: the save stops with that said, and nothing changed.
+class FoldersLocked {
+public:
+    FoldersLocked(const std::vector<QByteArray>& folders, const QString& fileName) {
+        // One lock per folder, however it is named ("." and its full name):
+        // a second open of the same folder would wait for the first.
+        std::vector<std::pair<std::pair<dev_t, ino_t>, int>> opened;
+        for (const QByteArray& folder : folders) {
+            const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            struct stat info {};
+            if (fd < 0 || ::fstat(fd, &info) != 0) {
+                if (fd >= 0)
+                    ::close(fd);
+                continue;
+            }
+            opened.push_back({{info.st_dev, info.st_ino}, fd});
+        }
+        std::sort(opened.begin(), opened.end());
+        for (std::size_t i = 0; i < opened.size(); ++i) {
+            if (i > 0 && opened[i].first == opened[i - 1].first)
+                ::close(opened[i].second);
+            else
+                fds_.push_back(opened[i].second); // closing it releases the lock
+        }
+        for (const int fd : fds_) {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+                if (const int fault = injectedFault(AtomicSaveFile::Step::Lock)) {
+                    release();
+                    throw FileError::fromErrno(FileAction::Write, fileName, fault);
+                }
+                if (std::chrono::steady_clock::now() > deadline) {
+                    release();
+                    throw FileError(FileAction::Write, FileProblem::Other, fileName,
+                                    QString::fromUtf8("outro programa está a gravar na mesma "
+                                                      "pasta; tente de novo."));
+                }
+                ::usleep(20 * 1000);
+            }
+        }
+    }
+    ~FoldersLocked() { release(); }
+    FoldersLocked(const FoldersLocked&) = delete;
+    FoldersLocked& operator=(const FoldersLocked&) = delete;
+
+private:
+    void release() {
+        for (const int fd : fds_)
+            ::close(fd);
+        fds_.clear();
+    }
+    std::vector<int> fds_;
+};
+
+// A new file in the folder that has no name until it is complete, so that
+// nothing is left of it whatever ends the program; -1 where the file system
+// or the system cannot make one (it is then named from the start).
+int openWithoutName(const QByteArray& folder) {
+#ifdef O_TMPFILE
+    // Named later through its /proc entry, which any user may link.
+    if (::access("/proc/self/fd", X_OK) != 0)
+        return -1;
+    return ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+#else
+    Q_UNUSED(folder);
+    return -1;
+#endif
+}
+
 // Gives the file a second name beside it; empty when the file system keeps
 // no second names. Throws FileError for any other failure.
 QByteArray keepUnderSecondName(const QString& fileName, const QByteArray& target) {
@@ -175,9 +313,9 @@ QByteArray keepUnderSecondName(const QString& fileName, const QByteArray& target
     const auto link = [&](const QByteArray& candidate) {
         return ::link(target.constData(), candidate.constData());
     };
-    const auto beside = [&](const QByteArray& suffix) { return nameBeside(target, suffix); };
+    const auto beside = [&](const QByteArray& suffix) { return runNameBeside(target, suffix); };
     const auto shortName = [&](const QByteArray& suffix) {
-        return shortNameBeside(target, suffix);
+        return runShortNameBeside(target, suffix);
     };
     int linked = -1;
     if (const int fault = injectedFault(AtomicSaveFile::Step::Keep))
@@ -197,6 +335,24 @@ QByteArray keepUnderSecondName(const QString& fileName, const QByteArray& target
     default:
         throw FileError::fromErrno(FileAction::Write, fileName, errno);
     }
+}
+
+// Moves the file to a new name beside it; 0, or -1 with errno set.
+int renameAside(const QByteArray& target, QByteArray& aside) {
+    const auto move = [&](const QByteArray& candidate) {
+        struct stat info {};
+        if (::lstat(candidate.constData(), &info) == 0) {
+            errno = EEXIST;
+            return -1;
+        }
+        return ::rename(target.constData(), candidate.constData());
+    };
+    const int moved = takeUniqueName(
+        [&](const QByteArray& suffix) { return nameBeside(target, suffix); }, move, aside);
+    if (moved == 0 || errno != ENAMETOOLONG)
+        return moved;
+    return takeUniqueName([&](const QByteArray& suffix) { return shortNameBeside(target, suffix); },
+                          move, aside);
 }
 
 } // namespace
@@ -231,17 +387,20 @@ void AtomicSaveFile::begin() {
     long nameMax = ::pathconf(folder_.constData(), _PC_NAME_MAX);
     if (nameMax <= 0)
         nameMax = NAME_MAX;
-    const auto beside = [&](const QByteArray& suffix) { return nameBeside(target_, suffix); };
+    const auto beside = [&](const QByteArray& suffix) { return runNameBeside(target_, suffix); };
     const auto shortName = [&](const QByteArray& suffix) {
-        return shortNameBeside(target_, suffix);
+        return runShortNameBeside(target_, suffix);
     };
-    {
+    const qsizetype tagged = base.size() + runTag("XXXXXX").size();
+    removeTemporariesOfEndedRuns(folder_);
+    fd_ = openWithoutName(folder_);
+    unnamed_ = fd_ >= 0;
+    if (!unnamed_) {
         // Made and remembered at once: no signal comes between the two.
         const EndingSignalsHeld held;
-        fd_ = -1;
-        if (base.size() + 7 <= nameMax)
+        if (tagged <= nameMax)
             fd_ = createExclusive(beside, temporary_);
-        if (fd_ < 0 && (base.size() + 7 > nameMax || errno == ENAMETOOLONG))
+        if (fd_ < 0 && (tagged > nameMax || errno == ENAMETOOLONG))
             fd_ = createExclusive(shortName, temporary_);
         if (fd_ >= 0 && !rememberTemporary(temporary_)) {
             ::close(fd_);
@@ -308,6 +467,12 @@ void AtomicSaveFile::complete() {
     if (fault || ::fsync(fd_) != 0)
         cancelAndThrow(fault ? fault : errno);
     fault = injectedFault(Step::Close);
+    if (unnamed_) {
+        // Closed once it has its name, in putInPlace.
+        if (fault)
+            cancelAndThrow(fault);
+        return;
+    }
     const int closed = ::close(fd_);
     fd_ = -1;
     if (fault || closed != 0)
@@ -315,13 +480,31 @@ void AtomicSaveFile::complete() {
 }
 
 void AtomicSaveFile::putInPlace(const std::vector<AtomicSaveFile*>& saves) {
+    if (saves.empty())
+        return;
     const auto cancelAll = [&] {
         for (AtomicSaveFile* save : saves)
             save->cancel();
     };
     // The second names of the targets, so that a rename failing halfway can
-    // put back those replaced before it. The last is never needed.
+    // put back those replaced before it. The last is never needed. Where the
+    // file system keeps no second names (FAT), the old file is renamed aside
+    // right before its new one takes its place.
     std::vector<QByteArray> kept(saves.size());
+    std::vector<bool> asideByRename(saves.size(), false);
+    // Two runs putting groups of the same names in place at once would leave
+    // some files of each: one waits for the other.
+    std::vector<QByteArray> folders;
+    for (const AtomicSaveFile* save : saves)
+        folders.push_back(save->folder_);
+    std::optional<FoldersLocked> locked;
+    try {
+        locked.emplace(folders, saves.front()->fileName_);
+    } catch (const FileError&) {
+        for (AtomicSaveFile* save : saves)
+            save->cancel();
+        throw;
+    }
     const auto dropKept = [&](std::size_t from) {
         for (std::size_t i = from; i < kept.size(); ++i)
             if (!kept[i].isEmpty())
@@ -331,13 +514,17 @@ void AtomicSaveFile::putInPlace(const std::vector<AtomicSaveFile*>& saves) {
         // No signal ends the program with some targets replaced and others not.
         const EndingSignalsHeld held;
         try {
+            for (AtomicSaveFile* save : saves)
+                save->giveName();
             // A folder or device that took a target's place meanwhile is not
             // replaced either, nor a file that can no longer be written.
             for (const AtomicSaveFile* save : saves)
                 checkTarget(save->fileName_);
-            for (std::size_t i = 0; i + 1 < saves.size(); ++i)
+            for (std::size_t i = 0; i + 1 < saves.size(); ++i) {
                 if (saves[i]->targetExists_)
                     kept[i] = keepUnderSecondName(saves[i]->fileName_, saves[i]->target_);
+                asideByRename[i] = saves[i]->targetExists_ && kept[i].isEmpty();
+            }
         } catch (const FileError&) {
             dropKept(0);
             cancelAll();
@@ -345,13 +532,21 @@ void AtomicSaveFile::putInPlace(const std::vector<AtomicSaveFile*>& saves) {
         }
         for (std::size_t i = 0; i < saves.size(); ++i) {
             AtomicSaveFile& save = *saves[i];
-            const int fault = injectedFault(Step::Rename);
+            int fault = 0;
+            if (asideByRename[i] && renameAside(save.target_, kept[i]) != 0)
+                fault = errno;
+            if (!fault)
+                fault = injectedFault(Step::Rename);
             if (!fault && ::rename(save.temporary_.constData(), save.target_.constData()) == 0) {
                 forgetTemporary(save.temporary_);
                 save.temporary_.clear();
                 continue;
             }
             const int error = fault ? fault : errno;
+            // This one's old file back under its own name, if it was moved.
+            if (asideByRename[i] && !kept[i].isEmpty() &&
+                ::rename(kept[i].constData(), save.target_.constData()) == 0)
+                kept[i].clear();
             // Back as they were: an old file under its own name again, a new one gone.
             for (std::size_t j = 0; j < i; ++j) {
                 const AtomicSaveFile& done = *saves[j];
@@ -362,6 +557,8 @@ void AtomicSaveFile::putInPlace(const std::vector<AtomicSaveFile*>& saves) {
                     ::unlink(done.target_.constData());
             }
             // An old file that could not be put back stays under its second name.
+            if (asideByRename[i])
+                kept[i].clear();
             dropKept(i);
             cancelAll();
             throw FileError::fromErrno(FileAction::Write, save.fileName_, error);
@@ -396,10 +593,38 @@ void AtomicSaveFile::putInPlace(const std::vector<AtomicSaveFile*>& saves) {
         throw *unsynced;
 }
 
+void AtomicSaveFile::giveName() {
+    if (!unnamed_ || fd_ < 0)
+        return;
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd_);
+    const auto link = [&](const QByteArray& candidate) {
+        return ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, candidate.constData(),
+                        AT_SYMLINK_FOLLOW);
+    };
+    int linked = takeUniqueName(
+        [&](const QByteArray& suffix) { return runNameBeside(target_, suffix); }, link, temporary_);
+    if (linked != 0 && errno == ENAMETOOLONG)
+        linked = takeUniqueName(
+            [&](const QByteArray& suffix) { return runShortNameBeside(target_, suffix); }, link,
+            temporary_);
+    if (linked != 0) {
+        const int error = errno;
+        temporary_.clear();
+        throw FileError::fromErrno(FileAction::Write, fileName_, error);
+    }
+    rememberTemporary(temporary_);
+    const int closed = ::close(fd_);
+    fd_ = -1;
+    unnamed_ = false;
+    if (closed != 0)
+        throw FileError::fromErrno(FileAction::Write, fileName_, errno);
+}
+
 void AtomicSaveFile::cancel() {
     if (fd_ >= 0)
         ::close(fd_);
     fd_ = -1;
+    unnamed_ = false;
     if (!temporary_.isEmpty()) {
         ::unlink(temporary_.constData());
         forgetTemporary(temporary_);

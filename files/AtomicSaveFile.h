@@ -26,7 +26,10 @@ struct FileContent {
 // only then renamed over the target; the folder is synced after the rename.
 // Any failure before the rename leaves the target byte for byte as it was and
 // no temporary file behind; so does a signal that ends the program
-// (EndingSignals.h). When the target's name leaves no room for the usual
+// (EndingSignals.h). Where the file system allows, the new file has no name
+// until it is complete, so even a kill leaves nothing; elsewhere its name
+// carries the process's number, and a later save in that folder removes
+// what a run that no longer exists left there. When the target's name leaves no room for the usual
 // temporary name beside it, a short one in the same folder is used.
 //
 // A target that exists must be a regular file or a symbolic link to one (the
@@ -56,8 +59,9 @@ public:
 
     // The steps of a save; Keep gives a target a second name while the
     // targets of a group are replaced. A test can make one fail with an
-    // errno value; the hook is asked once per file at each step.
-    enum class Step { Create, Write, Sync, Close, Keep, Rename, SyncFolder };
+    // errno value; the hook is asked once per file at each step, and at
+    // Lock each time a group finds its folder locked by another run.
+    enum class Step { Create, Write, Sync, Close, Keep, Rename, SyncFolder, Lock };
     using FaultHook = std::function<int(Step)>; // returns 0 for no fault
     static void setFaultHook(FaultHook hook);
 
@@ -76,6 +80,9 @@ private:
     // cancelled and every target is as it was.
     static void putInPlace(const std::vector<AtomicSaveFile*>& saves);
 
+    // Links a file made without a name (O_TMPFILE) under its temporary name.
+    // Throws FileError.
+    void giveName();
     bool flushBuffer();
     void fail(int errorNumber);
     [[noreturn]] void cancelAndThrow(const FileError& error);
@@ -89,6 +96,7 @@ private:
     QByteArray temporary_; // the new file while it is written
     QByteArray buffer_;
     bool targetExists_ = false;
+    bool unnamed_ = false; // the temporary file has no name yet; its descriptor names it
     int fd_ = -1;
 #else
     std::unique_ptr<QSaveFile> file_;

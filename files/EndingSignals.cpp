@@ -2,11 +2,13 @@
 
 #ifdef Q_OS_UNIX
 
+#include <QSocketNotifier>
 #include <atomic>
 #include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace malvor {
@@ -36,6 +38,13 @@ static_assert(std::atomic<int>::is_always_lock_free);
 
 const int EndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
+// Where the first ending signal is passed on to the event loop; -1: nowhere.
+std::atomic<int> endingPipe{-1};
+std::atomic<bool> endingPassedOn{false};
+std::atomic<int> passedOnSignal{0};
+// How long the event loop has to end the program before it ends at once.
+constexpr unsigned EndingGraceSeconds = 3;
+
 // Another thread has begun to end the program: nothing may change now.
 [[noreturn]] void waitForTheEnd() {
     for (;;)
@@ -44,6 +53,17 @@ const int EndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 extern "C" void onEndingSignal(int signal) {
     const int savedErrno = errno;
+    if (const int pipe = endingPipe.load(); pipe >= 0 && !endingPassedOn.exchange(true)) {
+        const auto byte = static_cast<unsigned char>(signal);
+        if (::write(pipe, &byte, 1) == 1) {
+            // A thread that never comes back to its event loop must not keep
+            // the program from ending.
+            passedOnSignal.store(signal);
+            ::alarm(EndingGraceSeconds);
+            errno = savedErrno;
+            return;
+        }
+    }
     // Noted first, so a section that ends meanwhile still sees it.
     pendingSignal.store(signal);
     int state = holders.load();
@@ -65,6 +85,13 @@ extern "C" void onEndingSignal(int signal) {
     errno = savedErrno;
 }
 
+extern "C" void onFileTooLarge(int) {}
+
+extern "C" void onEndingTimeout(int) {
+    if (const int signal = passedOnSignal.load())
+        onEndingSignal(signal);
+}
+
 } // namespace
 
 void installEndingSignalHandlers() {
@@ -76,10 +103,35 @@ void installEndingSignalHandlers() {
         sigaddset(&action.sa_mask, signal);
     for (const int signal : EndingSignals)
         ::sigaction(signal, &action, nullptr);
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    ::sigaction(SIGXFSZ, &ignore, nullptr);
+    // Caught, not ignored: an ignored signal stays ignored in the programs we start.
+    struct sigaction tooLarge {};
+    tooLarge.sa_handler = onFileTooLarge;
+    sigemptyset(&tooLarge.sa_mask);
+    ::sigaction(SIGXFSZ, &tooLarge, nullptr);
+}
+
+void endThroughEventLoop(std::function<void(int)> ending) {
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
+        return; // the signals end the program at once, as before
+    struct sigaction timeout {};
+    timeout.sa_handler = onEndingTimeout;
+    sigemptyset(&timeout.sa_mask);
+    ::sigaction(SIGALRM, &timeout, nullptr);
+    // Lives as long as the program.
+    auto* notifier = new QSocketNotifier(ends[0], QSocketNotifier::Read);
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier,
+                     [notifier, ending = std::move(ending), fd = ends[0]] {
+                         unsigned char byte = 0;
+                         if (::read(fd, &byte, 1) != 1)
+                             return;
+                         notifier->setEnabled(false);
+                         ending(byte);
+                         // Ends here, as the signal would have, temporaries removed.
+                         endingPipe.store(-1);
+                         onEndingSignal(byte);
+                     });
+    endingPipe.store(ends[1]);
 }
 
 bool rememberTemporary(const QByteArray& name) {
@@ -134,6 +186,7 @@ EndingSignalsHeld::~EndingSignalsHeld() {
 namespace malvor {
 
 void installEndingSignalHandlers() {}
+void endThroughEventLoop(std::function<void(int)>) {}
 bool rememberTemporary(const QByteArray&) {
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <functional>
 
 namespace malvor {
 
@@ -8,11 +9,21 @@ namespace malvor {
 //
 // Once installed, SIGINT, SIGTERM and SIGHUP first remove every temporary file
 // remembered here, then end the program as the signal would have (a shell
-// sees 130, 143 and 129). SIGXFSZ is ignored: a write past the file size
-// limit then fails with "File too large" like any other failed write, and is
-// reported, instead of killing the program with a half-written file left.
+// sees 130, 143 and 129). SIGXFSZ is caught by a handler that does nothing:
+// a write past the file size limit then fails with "File too large" like any
+// other failed write, and is reported, instead of killing the program with a
+// half-written file left; a program started from here gets the usual
+// handling back, as exec gives every caught signal.
 // Everything here may run while a signal handler runs in another thread.
 void installEndingSignalHandlers();
+
+// From now on the first ending signal does not end the program at once: the
+// event loop of this thread calls `ending` with it, which keeps what must be
+// kept, and the program then ends as the signal would have, its temporary
+// files removed. A second signal ends it at once, wherever it is, and so
+// does the first when the event loop has not ended it within a few seconds
+// (SIGALRM is taken for that).
+void endThroughEventLoop(std::function<void(int)> ending);
 
 // Remembers a file being written (its name as the system's bytes, as it was
 // opened from the current folder), so that an ending signal removes it. False

@@ -1,5 +1,7 @@
 #include "tools/CliIo.h"
 
+#include "files/StandardStreams.h"
+
 #include <cerrno>
 #include <system_error>
 #include <unistd.h>
@@ -17,6 +19,9 @@ FdOutputBuffer::~FdOutputBuffer() {
 bool FdOutputBuffer::drain() {
     const char* data = pbase();
     std::size_t left = std::size_t(pptr() - pbase());
+    // Closed at start, it holds /dev/null now: output still does not reach its place.
+    if (left > 0 && error_ == 0 && closedAtStart(fd_))
+        error_ = EBADF;
     while (left > 0 && error_ == 0) {
         const ssize_t n = ::write(fd_, data, left);
         if (n < 0 && errno == EINTR)

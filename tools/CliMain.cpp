@@ -5,6 +5,7 @@
 // other request (export, print, help) goes to the whole tool, which links Qt:
 // the program beside this one, found from where this program really is and
 // never through PATH or the environment.
+#include "files/StandardStreams.h"
 #include "tools/CliCommand.h"
 #include "tools/CliTool.h"
 
@@ -47,18 +48,25 @@ int runWholeTool(char** argv) {
     return malvor::cli::ExitFailed;
 }
 
+extern "C" void onFileTooLarge(int) {}
+
 } // namespace
 
 int main(int argc, char** argv) {
     // Output past a file size limit is an error the command reports, as the
-    // whole tool does, not a silent death.
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    ::sigaction(SIGXFSZ, &ignore, nullptr);
+    // whole tool does, not a silent death. Caught rather than ignored, so the
+    // whole tool started below does not inherit it ignored.
+    struct sigaction tooLarge {};
+    tooLarge.sa_handler = onFileTooLarge;
+    sigemptyset(&tooLarge.sa_mask);
+    ::sigaction(SIGXFSZ, &tooLarge, nullptr);
     const auto engineCommands = malvor::cli::engineCommands();
-    for (const auto& command : engineCommands)
-        if (argc > 1 && command.name == argv[1])
+    for (const auto& command : engineCommands) {
+        if (argc > 1 && command.name == argv[1]) {
+            malvor::openClosedStandardStreams();
             return malvor::cli::runTool(engineCommands, argc, argv);
+        }
+    }
+    // The whole tool opens what is closed itself, and so knows it was.
     return runWholeTool(argv);
 }

@@ -6,6 +6,7 @@
 #include "files/AtomicSaveFile.h"
 #include "files/FileError.h"
 #include "files/PuzzleFile.h"
+#include "files/StandardStreams.h"
 #include "tools/BatchOptions.h"
 #include "tools/CliCommand.h"
 #include "workbook/PuzzleWorkbookBuilder.h"
@@ -145,8 +146,10 @@ int runExport(std::span<const std::string> args, std::istream&, std::ostream& ou
         reportFileError(err, "export", e);
         return ExitFailed;
     }
-    out << escapeForMessage(o.outBytes) << ": " << o.count
-        << (o.count == 1 ? " puzzle" : " puzzles") << "\n";
+    // A line for whoever reads standard output; there is no one when it was closed.
+    if (!closedAtStart(STDOUT_FILENO))
+        out << escapeForMessage(o.outBytes) << ": " << o.count
+            << (o.count == 1 ? " puzzle" : " puzzles") << "\n";
     return ExitOk;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/Random.h"
 #include "engine/SuGrid.h"
 #include "files/FileError.h"
+#include "files/StandardStreams.h"
 #include "print/PdfPages.h"
 #include "tools/BatchOptions.h"
 #include "tools/CliCommand.h"
@@ -93,8 +94,10 @@ int runPrint(std::span<const std::string> args, std::istream&, std::ostream& out
         reportError(err, "print", e.what());
         return ExitFailed;
     }
-    out << escapeForMessage(o.outBytes) << ": " << o.pages << (o.pages == 1 ? " page" : " pages")
-        << "\n";
+    // A line for whoever reads standard output; there is no one when it was closed.
+    if (!closedAtStart(STDOUT_FILENO))
+        out << escapeForMessage(o.outBytes) << ": " << o.pages
+            << (o.pages == 1 ? " page" : " pages") << "\n";
     return ExitOk;
 }
 

@@ -2,7 +2,9 @@
 
 #include "files/AtomicSaveFile.h"
 #include "files/FileNames.h"
+#include "files/RegularFile.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <cerrno>
@@ -59,6 +61,44 @@ std::optional<FileError> refusalOf(FileAction action, const QString& file) {
     return std::nullopt;
 }
 
+// The lock QSettings takes beside the file while it writes it. It is opened
+// and read as the file is, so it must be a regular file too, or none.
+QString lockOf(const QString& file) {
+    return file + QStringLiteral(".lock");
+}
+
+std::optional<FileError> storeRefusalOf(FileAction action, const QString& file) {
+    if (auto refused = refusalOf(action, file))
+        return refused;
+    return refusalOf(action, lockOf(file));
+}
+
+// The file as it was before a write: put back when the write would leave it
+// larger than the store reads.
+struct Previous {
+    bool exists = false;
+    QByteArray content;
+};
+
+std::optional<Previous> previousOf(const QString& file) {
+    if (!QFileInfo::exists(file))
+        return Previous{};
+    try {
+        const auto in = openRegularFile(file);
+        Previous previous{true, in->read(TEasyReg::MaxFileBytes + 1)};
+        if (previous.content.size() <= TEasyReg::MaxFileBytes)
+            return previous;
+    } catch (const FileError&) {
+    }
+    return std::nullopt;
+}
+
+bool largerThanRead(const QString& file) {
+    struct stat info {};
+    return ::stat(fileNameBytes(file).constData(), &info) == 0 && S_ISREG(info.st_mode) &&
+           info.st_size > TEasyReg::MaxFileBytes;
+}
+
 // Why a write to the file failed, found by doing what QSettings does to
 // write it: open the file for writing, make its folder where missing, and
 // put a new file beside it.
@@ -66,7 +106,7 @@ FileError writeFailureOf(const QString& file) {
     const auto failure = [&file](const FileError& error) {
         return FileError(FileAction::Write, error.problem(), file, error.systemText());
     };
-    if (auto refused = refusalOf(FileAction::Write, file))
+    if (auto refused = storeRefusalOf(FileAction::Write, file))
         return *refused;
     const int fd = ::open(fileNameBytes(file).constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
     if (fd >= 0)
@@ -102,7 +142,7 @@ FileError writeFailureOf(const QString& file) {
 std::unique_ptr<QSettings> openKey(const TEasyReg& reg) {
 #ifdef MALVOR_STORE_IS_A_FILE
     const QString file = storeFileOf(reg);
-    if (file.isEmpty() || refusalOf(FileAction::Read, file))
+    if (file.isEmpty() || storeRefusalOf(FileAction::Read, file))
         return nullptr;
     // That file alone: no other file that QSettings would also read can hold
     // the program up.
@@ -141,11 +181,36 @@ void TEasyReg::ReadSetting(const QString& name, QString& text) const {
 
 void TEasyReg::WriteSetting(const QString& name, const QString& text) {
     bool written = false;
+#ifdef MALVOR_STORE_IS_A_FILE
+    const QString file = StoreFile();
+    const std::optional<Previous> previous = previousOf(file);
+#endif
     if (auto key = openKey(*this); key) {
         key->setValue(name, text);
         key->sync();
         written = key->status() == QSettings::NoError;
     }
+#ifdef MALVOR_STORE_IS_A_FILE
+    // Our own write never leaves the file larger than the store reads: every
+    // value stored there would be lost to the next start. The file goes back
+    // as it was, and the new value is not stored.
+    if (written && previous && largerThanRead(file)) {
+        try {
+            if (previous->exists)
+                saveFileAtomically(file, previous->content);
+            else
+                QFile::remove(file);
+        } catch (const FileError&) {
+        }
+        if (failureReported_)
+            return;
+        failureReported_ = true;
+        throw TEasyRegException(
+            NotCreated, FileError(FileAction::Write, FileProblem::Other, file,
+                                  QString::fromUtf8("o ficheiro ficaria com mais de %1 KiB.")
+                                      .arg(MaxFileBytes / 1024)));
+    }
+#endif
     // Read back through a fresh handle: the value must really be in the store.
     if (written) {
         const auto check = openKey(*this);
@@ -155,7 +220,7 @@ void TEasyReg::WriteSetting(const QString& name, const QString& text) {
         return;
     failureReported_ = true;
 #ifdef MALVOR_STORE_IS_A_FILE
-    if (const QString file = StoreFile(); !file.isEmpty())
+    if (!file.isEmpty())
         throw TEasyRegException(NotCreated, writeFailureOf(file));
 #endif
     throw TEasyRegException(NotCreated);
@@ -172,7 +237,7 @@ QString TEasyReg::StoreFile() const {
 std::optional<FileError> TEasyReg::Refusal() const {
 #ifdef MALVOR_STORE_IS_A_FILE
     if (const QString file = StoreFile(); !file.isEmpty())
-        return refusalOf(FileAction::Read, file);
+        return storeRefusalOf(FileAction::Read, file);
 #endif
     return std::nullopt;
 }

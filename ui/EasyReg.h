@@ -42,7 +42,10 @@ enum class TRootKey {
 // Where the store is a file, it is looked at before it is opened: one that is
 // not a regular file (a named pipe would block the program for good) or is
 // larger than MaxFileBytes (the program writes a few hundred bytes) cannot be
-// opened, so it is neither read nor written.
+// opened, so it is neither read nor written; the same holds for the lock
+// beside it (the file's name with ".lock"), which every write opens and
+// reads. A write that would leave the file larger than that puts it back as
+// it was and fails.
 class TEasyReg {
 public:
     static constexpr qint64 MaxFileBytes = 64 * 1024;

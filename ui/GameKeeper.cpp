@@ -3,14 +3,16 @@
 #include "files/AtomicSaveFile.h"
 #include "files/FileError.h"
 #include "files/RegularFile.h"
+#include "ui/DialogSeam.h"
 #include "ui/FileErrorText.h"
-#include "ui/KeptGame.h"
 #include "ui/SuMain.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <cerrno>
 #include <cstdio>
 
 namespace malvor {
@@ -19,8 +21,27 @@ namespace {
 
 constexpr int IntervalMs = 1000;
 
+const char* const NotKept = " O jogo em curso não foi guardado.";
+
 void tell(const QString& line) {
     std::fprintf(stderr, "malvor-sudoku: %s\n", line.toLocal8Bit().constData());
+}
+
+// A link, a named pipe or a folder where the kept game goes: neither read
+// nor written over, whatever it leads to.
+std::optional<FileError> notAFile(FileAction action, const QString& name) {
+    const QFileInfo info(name);
+    if (info.isSymLink() || (info.exists() && !info.isFile() && !info.isDir()))
+        return FileError(action, FileProblem::NotRegularFile, name,
+                         QStringLiteral("Not a regular file"));
+    if (info.isDir())
+        return FileError(action, FileProblem::IsFolder, name, FileError::systemText(EISDIR));
+    return std::nullopt;
+}
+
+QString causeOf(const FileError& error) {
+    return QString::number(int(error.problem())) + u'|' + error.fileName() + u'|' +
+           error.systemText();
 }
 
 } // namespace
@@ -48,16 +69,23 @@ void GameKeeper::setEnabled(bool on) {
         return;
     enabled_ = on;
     if (on) {
+        // Switched on by the player: the game as it stands is worth keeping.
         gameChanged();
         return;
     }
     // Switched off: the next start is as it always was, whatever was kept.
     timer_.stop();
-    QFile::remove(fileName());
+    changed_ = false;
+    if (watching_ && !blocked_ && !notAFile(FileAction::Write, fileName()))
+        QFile::remove(fileName());
 }
 
 void GameKeeper::gameChanged() {
-    if (enabled_ && !timer_.isActive())
+    // Start-up's own changes and a job's boards are not the player's.
+    if (!enabled_ || !watching_ || held_ > 0)
+        return;
+    changed_ = true;
+    if (!timer_.isActive())
         timer_.start();
 }
 
@@ -65,26 +93,73 @@ bool GameKeeper::boardIsThePlayers() const {
     return held_ == 0 && !form_.history().recording();
 }
 
-void GameKeeper::keepNow() {
-    timer_.stop();
-    if (!enabled_ || !boardIsThePlayers())
-        return;
+KeptGame GameKeeper::currentGame() const {
     KeptGame game;
     game.board = form_.board().state();
     game.flags = form_.gameFlags();
     game.level = form_.DifficultyLevel;
     game.history = form_.history().snapshot();
+    return game;
+}
+
+void GameKeeper::keepNow() {
+    timer_.stop();
+    if (!enabled_ || !changed_ || blocked_)
+        return;
+    if (held_ > 0 && lent_) {
+        write(*lent_);
+        return;
+    }
+    if (!boardIsThePlayers())
+        return;
+    write(currentGame());
+}
+
+void GameKeeper::keepAtEnd() {
+    ending_ = true;
+    keepNow();
+}
+
+void GameKeeper::write(const KeptGame& game) {
     const QString name = fileName();
     try {
+        if (const auto refused = notAFile(FileAction::Write, name))
+            throw *refused;
         QDir().mkpath(QFileInfo(name).absolutePath());
         saveFileAtomically(name, encodeKeptGame(game));
-        failureTold_ = false;
+        changed_ = false;
+        toldCause_.clear();
     } catch (const FileError& error) {
-        // The game goes on; the player hears of it once, not every second.
-        if (!failureTold_)
-            tell(fileErrorText(error) + QString::fromUtf8(" O jogo em curso não foi guardado."));
-        failureTold_ = true;
+        tellFailure(error);
     }
+}
+
+void GameKeeper::tellFailure(const FileError& error) {
+    // The game goes on; the player hears of each cause once, not every second.
+    const QString cause = causeOf(error);
+    if (cause == toldCause_)
+        return;
+    toldCause_ = cause;
+    const QString text = fileErrorText(error) + QString::fromUtf8(NotKept);
+    tell(text);
+    if (!ending_)
+        showError(&form_, text);
+}
+
+QString GameKeeper::moveAside(const QString& name) {
+    const QFileInfo info(name);
+    const QString stamp =
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
+    for (int n = 1; n < 100; ++n) {
+        const QString aside =
+            info.absolutePath() + u'/' + info.completeBaseName() + QStringLiteral("-ilegivel-") +
+            stamp + (n > 1 ? u'-' + QString::number(n) : QString()) + u'.' + info.suffix();
+        // Never over another file: one put aside earlier stays too.
+        if (!QFileInfo::exists(aside) && !QFileInfo(aside).isSymLink() &&
+            QFile::rename(name, aside))
+            return aside;
+    }
+    return {};
 }
 
 bool GameKeeper::resume() {
@@ -95,16 +170,31 @@ bool GameKeeper::resume() {
         return false;
     QByteArray bytes;
     try {
+        if (const auto refused = notAFile(FileAction::Read, name))
+            throw *refused;
         const std::unique_ptr<QFile> file = openRegularFile(name);
         bytes = file->read(KeptGameMaxBytes + 1);
     } catch (const FileError& error) {
+        // Whatever stands there stays; nothing is written over it this run.
+        blocked_ = true;
         tell(fileErrorText(error) + QString::fromUtf8(" O jogo guardado foi ignorado."));
         return false;
     }
     QString why;
     const std::optional<KeptGame> game = decodeKeptGame(bytes, &why);
     if (!game) {
-        tell(QString::fromUtf8("O jogo guardado em \"%1\" %2 e foi ignorado.").arg(name, why));
+        // Set aside, so a game of another version or one to mend is not lost
+        // to the next write.
+        const QString aside = moveAside(name);
+        if (aside.isEmpty()) {
+            blocked_ = true;
+            tell(QString::fromUtf8("O jogo guardado em \"%1\" %2 e foi ignorado; fica onde está.")
+                     .arg(name, why));
+        } else {
+            tell(QString::fromUtf8(
+                     "O jogo guardado em \"%1\" %2 e foi ignorado; ficou guardado como \"%3\".")
+                     .arg(name, why, aside));
+        }
         return false;
     }
     form_.board().setState(game->board);
@@ -115,11 +205,14 @@ bool GameKeeper::resume() {
 }
 
 GameKeeper::Hold::Hold(GameKeeper& keeper) : keeper_(keeper) {
-    ++keeper_.held_;
+    // The player's game as it is lent: what a close or a signal keeps meanwhile.
+    if (keeper_.held_++ == 0 && keeper_.enabled_)
+        keeper_.lent_ = keeper_.currentGame();
 }
 
 GameKeeper::Hold::~Hold() {
-    --keeper_.held_;
+    if (--keeper_.held_ == 0)
+        keeper_.lent_.reset();
 }
 
 } // namespace malvor

@@ -1,17 +1,27 @@
 #pragma once
 
+#include "ui/KeptGame.h"
+
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <optional>
 
 namespace malvor {
 
+class FileError;
 class TForm1;
 
 // Keeps the game in progress in the program's data folder, so that the next
-// start finds it again: after every change, at most once a second, and at
-// close. Nothing is read or written while it is off. Two running copies
-// each keep their own game over the same file: the last to write wins.
+// start finds it again: after every change the player makes, at most once a
+// second, and at close when something changed since the last write. A start
+// by itself writes nothing. Nothing is read or written while it is off. Two
+// running copies each keep their own game over the same file: the last to
+// write wins.
+//
+// Only a regular file there is read or replaced: a link, a named pipe or a
+// folder is left alone. A kept game that cannot be read is moved aside under
+// a dated name, never written over.
 class GameKeeper : public QObject {
     Q_OBJECT
 public:
@@ -23,15 +33,24 @@ public:
     void setEnabled(bool on);
     bool enabled() const { return enabled_; }
 
+    // Start-up is over: changes from now on are the player's.
+    void startWatching() { watching_ = true; }
+
     // Puts the kept game on the board; false when there is none. One that
     // cannot be read, is damaged or is of another version is ignored, with
     // one line on standard error.
     bool resume();
-    // Writes the game now, when on and the board is the player's.
+    // Writes the game now, when on and something changed since the last
+    // write. While the board is lent to a job, the player's game as it was
+    // lent is written. A failure is told in the window once per cause.
     void keepNow();
+    // The same as the program ends on a signal: a failure goes to standard
+    // error only, as no box would wait for an answer.
+    void keepAtEnd();
 
     // While a command plays other puzzles on the board (a print job, an
-    // export), the board is not the player's game: nothing is written.
+    // export), the board is not the player's game: its changes are not kept,
+    // and the game as it was lent stands for it.
     class Hold {
     public:
         explicit Hold(GameKeeper& keeper);
@@ -52,13 +71,23 @@ public slots:
 
 private:
     bool boardIsThePlayers() const;
+    KeptGame currentGame() const;
+    void write(const KeptGame& game);
+    void tellFailure(const FileError& error);
+    QString moveAside(const QString& name);
 
     TForm1& form_;
     QTimer timer_;
     bool enabled_ = false;
+    bool watching_ = false;
+    bool changed_ = false;
     int held_ = 0;
-    // Told once until a write succeeds again.
-    bool failureTold_ = false;
+    std::optional<KeptGame> lent_;
+    // What stands where the game goes and must not be written over.
+    bool blocked_ = false;
+    bool ending_ = false;
+    // The cause last told; told again only when it changes.
+    QString toldCause_;
 };
 
 } // namespace malvor

@@ -1,7 +1,9 @@
 #include "ui/KeptGame.h"
 
 #include <QList>
+#include <algorithm>
 #include <cctype>
+#include <vector>
 
 namespace malvor {
 
@@ -111,25 +113,44 @@ bool readInt(const QByteArray& text, long long low, long long high, long long& v
 } // namespace
 
 QByteArray encodeKeptGame(const KeptGame& game) {
-    QByteArray out;
-    out += Signature + ' ' + QByteArray::number(Version) + '\n';
-    out += "nivel " + QByteArray::number(game.level) + '\n';
-    out += "estado " + encodeFlags(game.flags) + '\n';
-    out += "tabuleiro";
+    QByteArray head;
+    head += Signature + ' ' + QByteArray::number(Version) + '\n';
+    head += "nivel " + QByteArray::number(game.level) + '\n';
+    head += "estado " + encodeFlags(game.flags) + '\n';
+    head += "tabuleiro";
     for (const CellState& cell : game.board)
-        out += ' ' + encodeCell(cell);
-    out += '\n';
-    out += "historia " + QByteArray::number(qulonglong(game.history.steps.size())) + ' ' +
-           QByteArray::number(qulonglong(game.history.done)) + '\n';
+        head += ' ' + encodeCell(cell);
+    head += '\n';
+    std::vector<QByteArray> steps;
+    steps.reserve(game.history.steps.size());
     for (const BoardHistory::Step& step : game.history.steps) {
-        out += "passo " + encodeFlags(step.before) + ' ' + encodeFlags(step.after) + ' ' +
-               QByteArray::number(qulonglong(step.cells.size()));
+        QByteArray line = "passo " + encodeFlags(step.before) + ' ' + encodeFlags(step.after) +
+                          ' ' + QByteArray::number(qulonglong(step.cells.size()));
         for (const BoardHistory::CellChange& change : step.cells)
-            out += ' ' + QByteArray::number(change.index) + '=' + encodeCell(change.before) + '>' +
-                   encodeCell(change.after);
-        out += '\n';
+            line += ' ' + QByteArray::number(change.index) + '=' + encodeCell(change.before) + '>' +
+                    encodeCell(change.after);
+        steps.push_back(line + '\n');
     }
-    out += "fim\n";
+    // Never more than the reader takes: fewer steps to undo, the oldest
+    // first, then the furthest to repeat. Room for the count line and the end.
+    const QByteArray end = "fim\n";
+    qsizetype size = head.size() + 64 + end.size();
+    for (const QByteArray& line : steps)
+        size += line.size();
+    std::size_t first = 0;
+    std::size_t last = steps.size();
+    while (size > KeptGameMaxBytes && first < last) {
+        const std::size_t drop = first < game.history.done ? first++ : --last;
+        size -= steps[drop].size();
+    }
+    const std::size_t done = std::clamp(game.history.done, first, last) - first;
+    QByteArray out = head;
+    out.reserve(size);
+    out += "historia " + QByteArray::number(qulonglong(last - first)) + ' ' +
+           QByteArray::number(qulonglong(done)) + '\n';
+    for (std::size_t s = first; s < last; ++s)
+        out += steps[s];
+    out += end;
     return out;
 }
 
@@ -141,9 +162,12 @@ std::optional<KeptGame> decodeKeptGame(const QByteArray& bytes, QString* why) {
     };
     if (bytes.size() > KeptGameMaxBytes)
         return fail("é grande demais");
-    if (!bytes.endsWith('\n'))
+    // A copy that went through an editor or another system may end its lines
+    // in CR LF; nothing of ours holds a CR otherwise.
+    const QByteArray text = bytes.contains('\r') ? QByteArray(bytes).replace("\r\n", "\n") : bytes;
+    if (!text.endsWith('\n'))
         return fail("está incompleto");
-    QList<QByteArray> lines = bytes.chopped(1).split('\n');
+    QList<QByteArray> lines = text.chopped(1).split('\n');
     const QList<QByteArray> head = lines.constFirst().split(' ');
     if (head.size() != 2 || head[0] != Signature)
         return fail("não é um jogo guardado");

@@ -13,11 +13,9 @@ PlayerState::PlayerState(TForm1& form, TFormConfig& config)
       currentFile_(form.CurrentFile), puzzleLocked_(form.PuzzleLocked),
       lockEnabled_(form.lockEnabled()), selectedLevel_(config.itemIndex()),
       difficultyLevel_(form.DifficultyLevel), history_(form.history().snapshot()),
-      statusText_(form.StatusText) {
+      board_(form.board().state()), statusText_(form.StatusText) {
     for (int i = 0; i < int(panels_.size()); ++i)
         panels_[size_t(i)] = form.statusPanel(i);
-    for (int i = 0; i < BoardModel::CellCount; ++i)
-        notes_[size_t(i)] = form.board().state()[size_t(i)].notes;
 }
 
 void PlayerState::PutBack() {
@@ -29,24 +27,21 @@ void PlayerState::PutBack() {
     try {
         restoreParkedBoard(form_, parked);
     } catch (...) {
-        PutBackAroundTheBoard(false);
+        // Removed meanwhile, or changed: the board held here is the player's.
+        PutBackAroundTheBoard();
         throw;
     }
-    PutBackAroundTheBoard(true);
+    PutBackAroundTheBoard();
 }
 
-void PlayerState::PutBackAroundTheBoard(bool boardBack) {
-    // Reading the board back enabled Lock and started a fresh history.
+void PlayerState::PutBackAroundTheBoard() {
+    // Reading the board back enabled Lock and started a fresh history; what
+    // it read is the board held here, which has the notes besides.
+    form_.board().setState(board_);
     form_.PuzzleLocked = puzzleLocked_;
     form_.setLockEnabled(lockEnabled_);
-    if (boardBack) {
-        for (int i = 0; i < BoardModel::CellCount; ++i)
-            form_.board().setNotes(BoardModel::colOf(i), BoardModel::rowOf(i), notes_[size_t(i)]);
-        form_.UpdateCaption(currentFile_);
-        form_.history().restore(history_);
-    } else {
-        form_.UpdateCaption(QString());
-    }
+    form_.UpdateCaption(currentFile_);
+    form_.history().restore(history_);
     for (int i = 0; i < 2; ++i)
         form_.setStatusPanel(i, panels_[size_t(i)]);
     form_.StatusText = statusText_;

@@ -13,9 +13,9 @@ class TFormConfig;
 
 // What the player has on the main window, taken before a command plays other
 // puzzles on its board (a print job, an export) and put back after it,
-// whether it ended well or not: the board (parked in a file meanwhile) with
-// its locks and colours, the player's notes (which a puzzle file does not
-// hold, so they wait here), the caption and current file, the locked-puzzle flag
+// whether it ended well or not: the board (parked in a file meanwhile, and
+// held here too with its notes, which a puzzle file does not hold), the
+// caption and current file, the locked-puzzle flag
 // and the Lock command, the level in force and the one selected, the undo
 // history and the three status panels.
 class PlayerState {
@@ -27,13 +27,12 @@ public:
     PlayerState& operator=(const PlayerState&) = delete;
 
     // Puts everything back; once. Throws when the parked board cannot be read
-    // back: the file is then kept, named in the error, and the caption names
-    // no file and there is nothing to undo, so that nothing writes the board
-    // left there over the player's file; the rest is back all the same.
+    // back: the file is then kept and named in the error, and everything is
+    // back all the same, the board from what was held here.
     void PutBack();
 
 private:
-    void PutBackAroundTheBoard(bool boardBack);
+    void PutBackAroundTheBoard();
 
     TForm1& form_;
     TFormConfig& config_;
@@ -46,7 +45,7 @@ private:
     int selectedLevel_;
     int difficultyLevel_;
     BoardHistory::Snapshot history_;
-    std::array<quint16, 81> notes_{};
+    BoardModel::State board_;
     std::array<QString, 3> panels_;
     QString statusText_;
 };

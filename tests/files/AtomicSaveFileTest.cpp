@@ -198,7 +198,9 @@ TEST_F(AtomicSave, AnAbandonedSaveLeavesNothing) {
         AtomicSaveFile file(name);
         file.begin();
         file.write(patterned(100000, 'x'));
-        EXPECT_EQ(namesIn(dir.path()).size(), 2u); // the new file beside the old one
+        // The new file has no name until it is complete, where the file
+        // system allows; elsewhere it lies beside the old one.
+        EXPECT_LE(namesIn(dir.path()).size(), 2u);
     }
     AtomicSaveFile file(name);
     file.begin();
@@ -357,14 +359,34 @@ TEST_F(SaveGroup, IsWrittenWholeOrNotAtAll) {
     }
 }
 
-// A file system that keeps no second names (FAT) still takes the group.
-TEST_F(SaveGroup, IsWrittenWhereFilesCannotHaveASecondName) {
+// A file system that keeps no second names (FAT) still takes the group, all
+// or nothing: a rename failing halfway puts back every file replaced before
+// it, and the one it failed on.
+TEST_F(SaveGroup, IsWrittenWholeOrNotAtAllWhereFilesCannotHaveASecondName) {
     for (const int error : {EPERM, EOPNOTSUPP, EMLINK}) {
-        putEarlierFiles();
-        AtomicSaveFile::setFaultHook([&](Step step) { return step == Step::Keep ? error : 0; });
-        saveFilesAtomically(group());
-        AtomicSaveFile::setFaultHook({});
-        EXPECT_EQ(files(), fresh()) << error;
+        for (int failingRename = -1; failingRename < 4; ++failingRename) {
+            SCOPED_TRACE(testing::Message()
+                         << "link fails with " << error << ", rename " << failingRename);
+            putEarlierFiles();
+            int renames = 0;
+            AtomicSaveFile::setFaultHook([&](Step step) {
+                if (step == Step::Keep)
+                    return error;
+                if (step == Step::Rename && renames++ == failingRename)
+                    return ENOSPC;
+                return 0;
+            });
+            bool threw = false;
+            try {
+                saveFilesAtomically(group());
+            } catch (const FileError& failure) {
+                threw = true;
+                EXPECT_EQ(failure.systemText(), FileError::systemText(ENOSPC));
+            }
+            AtomicSaveFile::setFaultHook({});
+            EXPECT_EQ(threw, failingRename >= 0);
+            EXPECT_EQ(files(), failingRename >= 0 ? earlier() : fresh());
+        }
     }
 }
 
@@ -516,6 +538,155 @@ TEST(EndingSignals, RemoveTheRememberedFilesThenEndTheProgramAsTheSignalWould) {
     });
     EXPECT_EQ(held.signal, SIGTERM);
     EXPECT_EQ(namesIn(dir.path()), std::set<QByteArray>{"kept"});
+}
+
+// A save killed where no handler runs (SIGKILL) leaves nothing while its
+// file is written; killed while its group is put in place, it leaves names
+// that the next save in that folder removes, with those of any run that no
+// longer exists, and nothing of a run that still does, nor anything else.
+TEST_F(SaveGroup, WhatAKilledRunLeavesIsGoneWithTheNextSave) {
+    for (const Step killedAt : {Step::Write, Step::Sync, Step::Close}) {
+        SCOPED_TRACE(int(killedAt));
+        putEarlierFiles();
+        const test::ChildEnd ending = inChild([&] {
+            AtomicSaveFile::setFaultHook([&](Step step) {
+                if (step == killedAt)
+                    ::kill(::getpid(), SIGKILL);
+                return 0;
+            });
+            saveFilesAtomically(group());
+        });
+        EXPECT_EQ(ending.signal, SIGKILL);
+        EXPECT_EQ(files(), earlier()) << "a temporary file was left";
+    }
+
+    // Killed halfway through the renames: every file old or new, and the
+    // killed run's names beside them until the next save.
+    putEarlierFiles();
+    const test::ChildEnd ending = inChild([&] {
+        int renames = 0;
+        AtomicSaveFile::setFaultHook([&](Step step) {
+            if (step == Step::Rename && renames++ == 2)
+                ::kill(::getpid(), SIGKILL);
+            return 0;
+        });
+        saveFilesAtomically(group());
+    });
+    EXPECT_EQ(ending.signal, SIGKILL);
+    const pid_t killed = ::fork();
+    if (killed == 0)
+        ::_exit(0);
+    test::waitForChild(killed); // a process number no run has now
+    const QByteArray dead = QByteArray::number(qint64(killed));
+    const std::map<QByteArray, QByteArray> others = {
+        {"book_001_M.sku.mvtmp1-Ab3dE9", "a run that still exists"},
+        {"book_001_M.sku.Ab3dE9", "not a name a run gives its files"},
+        {"notas.mvtmp", "the player's"},
+        {"book.xls.mvtmp" + dead + "-x", "not a run's name either"}};
+    for (const auto& [name, content] : others)
+        put(path(QString::fromUtf8(name)), content);
+    put(path(QString::fromUtf8("book.xls.mvtmp" + dead + "-Zz9Yy8")), "left by a dead run");
+    put(path(QString::fromUtf8(".mvtmp" + dead + "-Zz9Yy8")), "left by a dead run");
+    saveFileAtomically(path(QStringLiteral("outro.sku")), "new");
+    const auto found = files();
+    for (const auto& [name, content] : found)
+        EXPECT_TRUE(others.count(name) || fresh().count(name) || name == "outro.sku")
+            << "left: " << name.toStdString();
+    for (const auto& [name, content] : others)
+        EXPECT_EQ(found.count(name), 1u) << "removed: " << name.toStdString();
+    // Each target whole, old or new.
+    for (const auto& [name, content] : fresh()) {
+        const auto old = earlier().find(name);
+        if (found.count(name)) {
+            EXPECT_TRUE(found.at(name) == content ||
+                        (old != earlier().end() && found.at(name) == old->second))
+                << name.toStdString();
+        } else {
+            EXPECT_TRUE(old == earlier().end()) << name.toStdString();
+        }
+    }
+}
+
+template <typename Done> bool waitFor(const Done& done) {
+    for (int i = 0; i < 6000 && !done(); ++i)
+        ::usleep(10 * 1000);
+    return done();
+}
+
+// Two runs putting the same names in place at once: the second waits until
+// the first has put its whole group in place, so the folder ends with one
+// run's whole group, never files of both. The first is held halfway through
+// its renames until the second waits for it, or has put its own in place.
+TEST_F(SaveGroup, TwoRunsAtOnceLeaveOneRunsWholeGroup) {
+    putEarlierFiles();
+    const QString marks = dir.path() + QStringLiteral("-marks");
+    ASSERT_TRUE(QDir().mkpath(marks));
+    const auto mark = [&](const char* name) {
+        QFile(marks + u'/' + QLatin1String(name)).open(QIODevice::WriteOnly);
+    };
+    const auto marked = [&](const char* name) {
+        return QFileInfo::exists(marks + u'/' + QLatin1String(name));
+    };
+    std::vector<FileContent> second = group();
+    for (FileContent& file : second)
+        file.content = "second " + file.content;
+    const pid_t first = ::fork();
+    if (first == 0) {
+        int renames = 0;
+        AtomicSaveFile::setFaultHook([&](Step step) {
+            if (step == Step::Rename && renames++ == 2) {
+                mark("first-halfway");
+                waitFor([&] { return marked("second-waits") || marked("second-done"); });
+            }
+            return 0;
+        });
+        saveFilesAtomically(group());
+        ::_exit(0);
+    }
+    const pid_t secondRun = ::fork();
+    if (secondRun == 0) {
+        AtomicSaveFile::setFaultHook([&](Step step) {
+            if (step == Step::Lock)
+                mark("second-waits");
+            return 0;
+        });
+        waitFor([&] { return marked("first-halfway"); });
+        saveFilesAtomically(second);
+        mark("second-done");
+        ::_exit(0);
+    }
+    EXPECT_EQ(test::waitForChild(first).status, 0);
+    EXPECT_EQ(test::waitForChild(secondRun).status, 0);
+    QDir(marks).removeRecursively();
+    std::map<QByteArray, QByteArray> secondFiles;
+    for (const FileContent& file : second)
+        secondFiles[QFileInfo(file.fileName).fileName().toUtf8()] = file.content;
+    EXPECT_EQ(files(), secondFiles);
+}
+
+// A write past the file size limit fails in the program, yet a program it
+// starts meets the limit as any program does: killed by SIGXFSZ, the signal
+// it inherits with its default handling, not ignored.
+TEST(EndingSignals, LeaveTheFileSizeSignalToTheProgramsStartedLater) {
+    QTemporaryDir dir;
+    const QByteArray out = QFile::encodeName(dir.filePath(QStringLiteral("out")));
+    const test::ChildEnd ending = inChild([&] {
+        installEndingSignalHandlers();
+        const rlimit small{1024, RLIM_INFINITY};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        const int fd = ::open(out.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        // Here the write fails and the program goes on.
+        const QByteArray block(4096, 'x');
+        if (::write(fd, block.constData(), size_t(block.size())) != 1024)
+            ::_exit(3);
+        if (::write(fd, block.constData(), 1) != -1 || errno != EFBIG)
+            ::_exit(4);
+        ::close(fd);
+        ::execl("/bin/sh", "sh", "-c", ("exec head -c 4096 /dev/zero > " + out).constData(),
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    });
+    EXPECT_EQ(ending.signal, SIGXFSZ) << "exit status " << ending.status;
 }
 
 #endif

@@ -91,5 +91,73 @@ TEST(KeptGame, AnythingElseIsRefusedWithAReason) {
     }
 }
 
+// A copy that went through an editor or another system, its lines ended in
+// CR LF, is the same game.
+TEST(KeptGame, LinesEndedInCrLfAreReadAsTheSameGame) {
+    const QByteArray good = encodeKeptGame(sample());
+    const std::optional<KeptGame> back =
+        decodeKeptGame(QByteArray(good).replace("\n", "\r\n"), nullptr);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, sample());
+    // A CR anywhere else is still damage.
+    EXPECT_FALSE(decodeKeptGame(QByteArray(good).replace("nivel 3", "nivel\r3"), nullptr));
+}
+
+// A history too large for the reader is written shorter, never larger than
+// the reader takes: the oldest steps to undo go first, then the furthest
+// steps to repeat; every step kept is one of the game's, in its order.
+TEST(KeptGame, WhatIsWrittenIsNeverLargerThanTheReaderTakes) {
+    // A long file's name in every step, and every cell in every step: some
+    // 20 KiB a step, well past the cap with the history full.
+    const QString longName = QStringLiteral("/home/ana/") + QString(4000, u'j') + ".sku";
+    const auto gameOf = [&](std::size_t steps, std::size_t done) {
+        KeptGame game;
+        game.flags.fileName = longName;
+        for (int i = 0; i < BoardModel::CellCount; ++i)
+            game.board[i] = {QString(QChar(u'1' + i % 9)), i % 2 == 0, QColor(Qt::blue), 0};
+        for (std::size_t s = 0; s < steps; ++s) {
+            BoardHistory::Step step;
+            for (int i = 0; i < BoardModel::CellCount; ++i)
+                step.cells.push_back({i, game.board[i], game.board[i]});
+            // Each step told apart by the Lock state it leaves.
+            step.before = {s % 2 == 0, false, longName};
+            step.after = {s % 2 == 1, s % 3 == 0, longName};
+            game.history.steps.push_back(step);
+        }
+        game.history.done = done;
+        return game;
+    };
+    const struct {
+        std::size_t steps, done;
+    } cases[] = {{BoardHistory::Limit, BoardHistory::Limit},
+                 {BoardHistory::Limit, 100},
+                 {BoardHistory::Limit, 0},
+                 {480, 240}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.steps << " steps, " << c.done << " done");
+        const KeptGame game = gameOf(c.steps, c.done);
+        const QByteArray bytes = encodeKeptGame(game);
+        EXPECT_LE(bytes.size(), KeptGameMaxBytes);
+        QString why;
+        const std::optional<KeptGame> back = decodeKeptGame(bytes, &why);
+        ASSERT_TRUE(back) << why.toStdString();
+        EXPECT_EQ(back->board, game.board);
+        EXPECT_EQ(back->flags, game.flags);
+        const auto& kept = back->history.steps;
+        ASSERT_FALSE(kept.empty());
+        ASSERT_LT(kept.size(), game.history.steps.size());
+        // Which steps went: as many old ones before the board as the done
+        // count lost, and steps to repeat only once no old one is left.
+        const std::size_t droppedOld = c.done - back->history.done;
+        if (droppedOld < c.done) {
+            EXPECT_EQ(droppedOld + kept.size(), c.steps) << "a step to repeat went first";
+        }
+        for (std::size_t k = 0; k < kept.size(); ++k)
+            EXPECT_EQ(kept[k], game.history.steps[droppedOld + k]) << k;
+        // The most a file may hold, nearly: no more steps went than needed.
+        EXPECT_GT(bytes.size(), KeptGameMaxBytes - 2 * 20 * 1024);
+    }
+}
+
 } // namespace
 } // namespace malvor

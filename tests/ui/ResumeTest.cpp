@@ -3,11 +3,14 @@
 // and close as they always were.
 #include "files/AtomicSaveFile.h"
 #include "files/PuzzleFile.h"
+#include "files/windows/PlayerState.h"
 #include "help/NoticeTexts.h"
 #include "tests/support/PlayerFixture.h"
 #include "tests/support/StandardError.h"
+#include "tests/support/SystemFaults.h"
 #include "ui/KeptGame.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -208,9 +211,10 @@ TEST_F(Resume, WithRetomarOffNothingIsKeptOrReadAndTheStartIsAsDescribed) {
     EXPECT_FALSE(QFileInfo::exists(kept()));
 }
 
-// Whatever lies where the kept game should be, the start is as described,
-// with one line on standard error, and never hangs or crashes.
-TEST_F(Resume, AKeptGameThatIsDamagedOrOfAnotherVersionIsIgnoredWithOneLine) {
+// A kept game that cannot be read is set aside under a dated name that says
+// so, byte for byte, and the start is as described, with one line on
+// standard error; the next game is kept beside it, never over it.
+TEST_F(Resume, AKeptGameThatCannotBeReadIsSetAsideNeverWrittenOver) {
     ASSERT_TRUE(files.isValid());
     KeptGame game;
     game.board[10] = {QStringLiteral("7"), false, QColor(Qt::black), 0};
@@ -223,49 +227,270 @@ TEST_F(Resume, AKeptGameThatIsDamagedOrOfAnotherVersionIsIgnoredWithOneLine) {
     ASSERT_NE(otherBoard, good);
     QByteArray huge = good;
     huge.insert(huge.indexOf('\n') + 1, QByteArray(KeptGameMaxBytes, 'x') + '\n');
+    QByteArray noise(3000, Qt::Uninitialized);
+    for (int i = 0; i < noise.size(); ++i)
+        noise[i] = char((i * 7919 + 13) % 256);
 
-    struct Case {
+    const struct {
         const char* what;
-        std::function<bool()> make;
-    };
-    const Case cases[] = {
-        {"not a kept game at all",
-         [&] { return write(kept(), QByteArray("PK\x03\x04 binary\0\xff", 12)); }},
-        {"empty", [&] { return write(kept(), QByteArray()); }},
-        {"another version",
-         [&] { return write(kept(), QByteArray(good).replace("jogo 1\n", "jogo 2\n")); }},
-        {"cut short", [&] { return write(kept(), good.left(good.size() / 2)); }},
-        {"a history of another board", [&] { return write(kept(), otherBoard); }},
-        {"far too large", [&] { return write(kept(), huge); }},
-        {"a named pipe",
-         [&] {
-             QDir().mkpath(QFileInfo(kept()).absolutePath());
-             return ::mkfifo(QFile::encodeName(kept()).constData(), 0600) == 0;
-         }},
-        {"a folder", [&] { return QDir().mkpath(kept()); }},
+        QByteArray bytes;
+    } cases[] = {
+        {"not a kept game at all", QByteArray("PK\x03\x04 binary\0\xff", 12)},
+        {"empty", QByteArray()},
+        {"another version", QByteArray(good).replace("jogo 1\n", "jogo 2\n")},
+        {"cut short", good.left(good.size() / 2)},
+        {"random bytes", noise},
+        {"NUL bytes", QByteArray(4096, '\0')},
+        {"a history of another board", otherBoard},
+        {"far too large", huge},
     };
     store(QStringLiteral("Retomar"), QStringLiteral("1"));
-    for (const Case& c : cases) {
+    const QDir folder = QFileInfo(kept()).absoluteDir();
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         program.reset();
-        QFile::remove(kept());
-        QDir(kept()).removeRecursively();
-        ASSERT_TRUE(c.make());
+        QDir(folder.absolutePath()).removeRecursively();
+        ASSERT_TRUE(write(kept(), c.bytes));
         QStringList lines;
         {
             test::StandardError captured;
             restart();
             lines = captured.lines();
         }
-        ASSERT_EQ(lines.size(), 1) << lines.join(u'\n').toStdString();
-        EXPECT_TRUE(lines[0].startsWith(QStringLiteral("malvor-sudoku: ")))
-            << lines[0].toStdString();
-        EXPECT_TRUE(lines[0].contains(QStringLiteral("ignorado"))) << lines[0].toStdString();
         expectDescribedStart();
         EXPECT_TRUE(seam.messages.empty());
+        const QStringList aside = folder.entryList({QStringLiteral("jogo-em-curso-ilegivel-*")});
+        ASSERT_EQ(aside.size(), 1) << folder.entryList().join(u' ').toStdString();
+        // Its name says what it is, and when.
+        EXPECT_TRUE(aside[0].startsWith(QStringLiteral("jogo-em-curso-ilegivel-") + today))
+            << aside[0].toStdString();
+        EXPECT_TRUE(aside[0].endsWith(QStringLiteral(".txt")));
+        EXPECT_TRUE(read(folder.filePath(aside[0])) == c.bytes);
+        EXPECT_FALSE(QFileInfo::exists(kept()));
+        ASSERT_EQ(lines.size(), 1) << lines.join(u'\n').toStdString();
+        EXPECT_TRUE(lines[0].startsWith(QStringLiteral("malvor-sudoku: ")));
+        EXPECT_TRUE(lines[0].contains(folder.filePath(aside[0]))) << lines[0].toStdString();
+
+        // The next game is kept in its place; the one set aside stays.
+        keepArmed();
+        place(4, 0, 0);
+        form().close();
+        const std::optional<KeptGame> next = decodeKeptGame(read(kept()), nullptr);
+        ASSERT_TRUE(next);
+        EXPECT_EQ(next->board, board().state());
+        EXPECT_TRUE(read(folder.filePath(aside[0])) == c.bytes);
     }
+
+    // A copy with CR LF line ends is the game itself.
+    program.reset();
+    QDir(folder.absolutePath()).removeRecursively();
+    ASSERT_TRUE(write(kept(), QByteArray(good).replace("\n", "\r\n")));
+    restart();
+    EXPECT_EQ(text(1, 1), "7");
+    EXPECT_TRUE(form().Anular1->isEnabled());
+    EXPECT_EQ(folder.entryList(QDir::Files), QStringList{QStringLiteral("jogo-em-curso.txt")});
+}
+
+// A link, a named pipe or a folder where the kept game goes is neither read
+// nor written, whatever it leads to: said once, at the start.
+TEST_F(Resume, WhatIsNoFileWhereTheGameIsKeptIsNeitherReadNorWritten) {
+    ASSERT_TRUE(files.isValid());
+    KeptGame game;
+    game.board[0].text = QStringLiteral("4");
+    const QByteArray aGame = encodeKeptGame(game);
+    const QString other = files.filePath(QStringLiteral("carta.txt"));
+    const QString elsewhere = files.filePath(QStringLiteral("outro-jogo.txt"));
+    const struct {
+        const char* what;
+        std::function<bool()> make;
+    } cases[] = {
+        {"a link to another of the user's files",
+         [&] { return write(other, "Querida avó") && QFile::link(other, kept()); }},
+        {"a link to a kept game",
+         [&] { return write(elsewhere, aGame) && QFile::link(elsewhere, kept()); }},
+        {"a link leading nowhere", [&] { return QFile::link(files.filePath("nada"), kept()); }},
+        {"a named pipe",
+         [&] { return ::mkfifo(QFile::encodeName(kept()).constData(), 0600) == 0; }},
+        {"a folder", [&] { return QDir().mkpath(kept()); }},
+    };
+    store(QStringLiteral("Retomar"), QStringLiteral("1"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        program.reset();
+        QDir(QFileInfo(kept()).absolutePath()).removeRecursively();
+        QFile::remove(other);
+        QFile::remove(elsewhere);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(kept()).absolutePath()));
+        ASSERT_TRUE(c.make());
+        struct stat made {};
+        ASSERT_EQ(::lstat(QFile::encodeName(kept()).constData(), &made), 0);
+        QStringList lines;
+        {
+            test::StandardError captured;
+            restart();
+            lines = captured.lines();
+        }
+        EXPECT_EQ(lines.size(), 1) << lines.join(u'\n').toStdString();
+        expectDescribedStart();
+        // Played and closed: nothing written through it or over it.
+        keepArmed();
+        place(2, 3, 3);
+        form().gameKeeper().keepNow();
+        form().close();
+        EXPECT_TRUE(seam.messages.empty()) << seam.messageTexts().join(u'|').toStdString();
+        struct stat after {};
+        ASSERT_EQ(::lstat(QFile::encodeName(kept()).constData(), &after), 0);
+        EXPECT_EQ(after.st_mode & S_IFMT, made.st_mode & S_IFMT);
+        EXPECT_EQ(after.st_ino, made.st_ino);
+        if (QFileInfo::exists(other)) {
+            EXPECT_EQ(read(other), "Querida avó");
+        }
+        if (QFileInfo::exists(elsewhere)) {
+            EXPECT_TRUE(read(elsewhere) == aGame);
+        }
+        EXPECT_FALSE(QFileInfo::exists(files.filePath("nada")));
+    }
+    program.reset();
+    QDir(QFileInfo(kept()).absolutePath()).removeRecursively();
+}
+
+// A start writes nothing: not the kept game it resumed, not a puzzle file
+// named on the command line, not an empty board. Only a change of the
+// player's is kept, and a close after none leaves the kept game as it was.
+TEST_F(Resume, NothingIsWrittenUntilThePlayerChangesTheGame) {
+    ASSERT_TRUE(files.isValid());
+    int writes = 0;
+    AtomicSaveFile::setFaultHook([&writes](AtomicSaveFile::Step step) {
+        writes += step == AtomicSaveFile::Step::Create;
+        return 0;
+    });
+    store(QStringLiteral("Retomar"), QStringLiteral("1"));
+    KeptGame game;
+    game.board[40] = {QStringLiteral("9"), true, QColor(Qt::blue), 0};
+    const QByteArray bytes = encodeKeptGame(game);
+    const QString named = files.filePath(QStringLiteral("outro.sku"));
+    PuzzleCells cells;
+    cells.at(8, 0) = {2, true};
+    savePuzzleFile(named, cells);
+    for (const QStringList& arguments : {QStringList{}, QStringList{named}}) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        program.reset();
+        ASSERT_TRUE(write(kept(), bytes));
+        writes = 0;
+        restart(arguments);
+        EXPECT_FALSE(form().gameKeeper().pending());
+        form().close();
+        EXPECT_EQ(writes, 0);
+        EXPECT_TRUE(read(kept()) == bytes);
+    }
+    // A move is kept.
+    restart();
+    keepArmed();
+    place(1, 0, 0);
+    EXPECT_TRUE(form().gameKeeper().pending());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return writes == 1; }, 5000));
+    const std::optional<KeptGame> keptGame = decodeKeptGame(read(kept()), nullptr);
+    ASSERT_TRUE(keptGame);
+    EXPECT_EQ(keptGame->board, board().state());
+    AtomicSaveFile::setFaultHook({});
+}
+
+#ifdef Q_OS_LINUX
+// A kept game that cannot be written (a full disk) is said in the window,
+// once for that cause however often the game is kept; once there is room
+// again, the game is kept, and a new failure is said again.
+TEST_F(Resume, AGameThatCannotBeKeptIsSaidInTheWindowOnce) {
+    test::SmallDisk disk(QFileInfo(kept()).absolutePath(), 64 * 1024);
+    if (!disk.ok())
+        GTEST_SKIP() << disk.why();
+    ASSERT_TRUE(disk.leaveFree(0));
+    int attempts = 0;
+    AtomicSaveFile::setFaultHook([&attempts](AtomicSaveFile::Step step) {
+        attempts += step == AtomicSaveFile::Step::Create;
+        return 0;
+    });
+    form().Retomar1->trigger();
+    keepArmed();
+    const auto failures = [&] {
+        QStringList found;
+        for (const auto& m : seam.messages)
+            if (m.text.contains(QString::fromUtf8("não foi guardado")))
+                found << m.text;
+        return found;
+    };
+    for (int move = 0; move < 3; ++move) {
+        place(move + 1, move, 0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return attempts == move + 1; }, 5000));
+    }
+    form().gameKeeper().keepNow();
+    ASSERT_EQ(failures().size(), 1) << seam.messageTexts().join(u'|').toStdString();
+    EXPECT_EQ(failures()[0], QString::fromUtf8("Não consigo gravar o ficheiro \"%1\": o disco está "
+                                               "cheio. O jogo em curso não foi guardado.")
+                                 .arg(kept()));
+
+    // Room again: kept; full again: said again.
+    ASSERT_TRUE(QFile::remove(disk.path(QStringLiteral("fill/filler"))));
+    place(9, 8, 8);
+    form().gameKeeper().keepNow();
+    const std::optional<KeptGame> keptGame = decodeKeptGame(read(kept()), nullptr);
+    ASSERT_TRUE(keptGame);
+    EXPECT_EQ(keptGame->board, board().state());
     QFile::remove(kept());
-    QDir(kept()).removeRecursively();
+    ASSERT_TRUE(disk.leaveFree(0));
+    place(8, 8, 8);
+    form().gameKeeper().keepNow();
+    EXPECT_EQ(failures().size(), 2);
+    AtomicSaveFile::setFaultHook({});
+    program.reset();
+}
+#endif
+
+// A print job or an export whose parked board is gone when it ends (a
+// cleaner of the temporary folder, another user) still gives the player's
+// board back, from memory, with its history; the error is still said, and
+// the kept game is the player's, never the board the job left.
+TEST_F(Resume, ABoardWhoseParkedFileVanishedComesBackFromMemory) {
+    ASSERT_TRUE(files.isValid());
+    store(QStringLiteral("Retomar"), QStringLiteral("1"));
+    restart();
+    play();
+    // Not kept yet when the job begins.
+    ASSERT_TRUE(form().gameKeeper().pending());
+    const Game before = game();
+    const auto keptGame = [&] {
+        return decodeKeptGame(read(kept()), nullptr).value_or(KeptGame{});
+    };
+
+    const QString temporary = files.filePath(QStringLiteral("tmp"));
+    ASSERT_TRUE(QDir().mkpath(temporary));
+    const QByteArray savedTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temporary));
+    bool threw = false;
+    {
+        PlayerState player(form(), *program->formConfig());
+        // The job's boards, then the parked file gone.
+        form().ResetGrid();
+        board().setText(4, 4, QStringLiteral("1"));
+        const QStringList parked = QDir(temporary).entryList(QDir::Files);
+        ASSERT_EQ(parked.size(), 1);
+        ASSERT_TRUE(QFile::remove(QDir(temporary).filePath(parked[0])));
+        // Closed meanwhile: the player's game is what is kept.
+        form().gameKeeper().keepNow();
+        EXPECT_EQ(keptGame().board, before.board);
+        EXPECT_EQ(keptGame().history, before.history);
+        try {
+            player.PutBack();
+        } catch (const std::exception&) {
+            threw = true;
+        }
+    }
+    qputenv("TMPDIR", savedTmp);
+    EXPECT_TRUE(threw) << "the lost file was not said";
+    EXPECT_EQ(game(), before);
+    form().close();
+    EXPECT_EQ(keptGame().board, before.board);
+    EXPECT_EQ(keptGame().history, before.history);
 }
 
 TEST_F(Resume, APuzzleFileOnTheCommandLineWinsOverTheKeptGame) {
