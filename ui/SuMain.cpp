@@ -429,6 +429,14 @@ void TForm1::createStatusBar() {
     }
     panels_[2]->setMinimumWidth(1);
     StatusBarData->addWidget(panels_[2], 1);
+    // Never seen: it speaks the board's changes, which the board shows itself.
+    auto* boardNews = new StatusPanel(StatusBarData);
+    boardNews->setObjectName(QStringLiteral("BoardNews"));
+    boardNews->hide();
+    connect(view_, &BoardView::cellsSpoken, boardNews, [this, boardNews](const QString& text) {
+        if (!batchPainting())
+            boardNews->say(text);
+    });
     setStatusBar(StatusBarData);
 }
 
@@ -588,7 +596,10 @@ TForm1::BatchPainting::BatchPainting(TForm1& form) : form_(form) {
 }
 
 TForm1::BatchPainting::~BatchPainting() {
-    if (--form_.batchDepth_ == 0 && form_.isVisible())
+    if (--form_.batchDepth_ > 0)
+        return;
+    form_.view_->dropNews();
+    if (form_.isVisible())
         form_.repaint();
 }
 

@@ -526,7 +526,8 @@ TEST_F(KeyboardPlay, ScreenReadersReadTheBoardAsATableOfNamedCells) {
     type(Solved.substr(0, 27) + "1" + std::string(53, '.')); // a player's 1 at (0, 3)
     QAccessibleInterface* table = QAccessible::queryAccessibleInterface(view());
     ASSERT_NE(table, nullptr);
-    EXPECT_EQ(table->role(), QAccessible::Table);
+    // Not a table's role: screen readers would read a whole row at each step up or down.
+    EXPECT_EQ(table->role(), QAccessible::Grouping);
     EXPECT_EQ(table->text(QAccessible::Name), "Tabuleiro");
     QAccessibleTableInterface* cells = table->tableInterface();
     ASSERT_NE(cells, nullptr);
@@ -610,6 +611,72 @@ TEST_F(KeyboardPlay, TheFocusedCellFollowsTheCursor) {
     EXPECT_EQ(events.names(QAccessible::Focus).last(), "Linha 9, Coluna 1: 4");
 }
 
+// Screen readers drop a table cell's name change; what a cell says after a
+// change goes out as news from the status bar, as its texts do.
+TEST_F(KeyboardPlay, EveryChangeToACellIsSpokenAsItsNewName) {
+    if (!test::AccessibleEvents::available())
+        GTEST_SKIP() << "this platform has no accessibility to switch on";
+    lockedPuzzle("....4" + std::string(76, '.')); // a given 4 at (4, 0)
+    form().MostrarErros1->setChecked(true);
+    test::AccessibleEvents events;
+    const auto spoken = [&] {
+        QCoreApplication::processEvents(); // the turn is over
+        QStringList news;
+        for (const auto& heard : events.heard)
+            if (heard.type == QAccessible::ObjectShow && heard.role == QAccessible::Notification)
+                news << heard.name;
+        events.heard.clear();
+        return news;
+    };
+    spoken();
+    struct Step {
+        std::vector<QKeyCombination> keys;
+        QStringList news;
+    };
+    const Step steps[] = {
+        {{Qt::Key_7}, {"Linha 1, Coluna 1: 7"}},
+        {{Qt::Key_Delete}, {"Linha 1, Coluna 1: vazio"}},
+        {{Qt::Key_5}, {"Linha 1, Coluna 1: 5"}},
+        {{Qt::Key_Backspace}, {"Linha 1, Coluna 1: vazio"}},
+        {{Qt::CTRL | Qt::Key_3}, {"Linha 1, Coluna 1: vazio, notas 3"}},
+        {{Qt::CTRL | Qt::Key_7}, {"Linha 1, Coluna 1: vazio, notas 3 7"}},
+        {{Qt::CTRL | Qt::Key_Z}, {"Linha 1, Coluna 1: vazio, notas 3"}},
+        // Moves are the focus's news, not the cells'.
+        {{Qt::Key_Right, Qt::Key_Down}, {}},
+        // A clash: the cursor's cell first, then the cell it clashes with.
+        {{Qt::Key_9}, {"Linha 2, Coluna 2: 9"}},
+        {{Qt::Key_Up, Qt::Key_Left, Qt::Key_9},
+         {"Linha 1, Coluna 1: 9, em conflito. Linha 2, Coluna 2: 9, em conflito"}},
+        // Undone elsewhere than the cursor: the cells that changed, the notes the 9 took back.
+        {{Qt::Key_Right, Qt::CTRL | Qt::Key_Z},
+         {"Linha 1, Coluna 1: vazio, notas 3. Linha 2, Coluna 2: 9"}},
+        // A given refuses a digit, and says so.
+        {{Qt::Key_End}, {}},
+        {{Qt::Key_Home, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_7},
+         {QString::fromUtf8("Linha 1, Coluna 5: 4, dado, não se altera")}},
+        // A new board changes many cells: the cursor's, and the clashes that went.
+        {{Qt::CTRL | Qt::Key_N}, {"Linha 1, Coluna 5: vazio"}},
+    };
+    for (const Step& step : steps) {
+        for (const QKeyCombination keys : step.keys)
+            press(keys);
+        EXPECT_EQ(spoken().join(u'|').toStdString(), step.news.join(u'|').toStdString());
+    }
+    // A batch's boards (a print job, an export) are no news.
+    {
+        TForm1::BatchPainting batch(form());
+        board().setText(3, 3, QStringLiteral("8"));
+    }
+    EXPECT_EQ(spoken(), QStringList());
+    // The news is spoken from the status bar, where it takes no room.
+    QAccessibleInterface* news = test::findAccessible(
+        &form(), QStringLiteral("Linha 1, Coluna 5: vazio"), QAccessible::Notification);
+    ASSERT_NE(news, nullptr);
+    EXPECT_EQ(news->role(), QAccessible::Notification);
+    EXPECT_EQ(news->parent()->role(), QAccessible::StatusBar);
+    EXPECT_TRUE(news->state().invisible);
+}
+
 TEST_F(KeyboardPlay, NewStatusTextsAreAnnounced) {
     if (!test::AccessibleEvents::available())
         GTEST_SKIP() << "this platform has no accessibility to switch on";
@@ -618,8 +685,11 @@ TEST_F(KeyboardPlay, NewStatusTextsAreAnnounced) {
     // What a screen reader is told by the time the program waits for the player again.
     const auto announced = [&] {
         QCoreApplication::processEvents();
-        const QStringList names = events.names(QAccessible::ObjectShow, QAccessible::Notification);
+        QStringList names = events.names(QAccessible::ObjectShow, QAccessible::Notification);
         events.heard.clear();
+        // The status bar's own texts, not the news of the cells that changed.
+        names.removeIf(
+            [](const QString& name) { return name.startsWith(QStringLiteral("Linha ")); });
         return names;
     };
     press(Qt::Key_F6);
