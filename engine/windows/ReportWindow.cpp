@@ -1,5 +1,6 @@
 #include "engine/windows/ReportWindow.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QFont>
 #include <QGuiApplication>
@@ -35,6 +36,8 @@ TFV::TFV(const QStringList& lines, QWidget* parent) : QDialog(parent), lines_(li
     QPalette palette = Memo1->palette();
     palette.setColor(QPalette::Text, QColor(0x00, 0x00, 0x80));
     Memo1->setPalette(palette);
+
+    Memo1->installEventFilter(this);
 
     fsBitBtn1 = new QPushButton(QStringLiteral("FECHAR"), this);
     fsBitBtn1->setObjectName(QStringLiteral("fsBitBtn1"));
@@ -86,6 +89,24 @@ void TFV::showEvent(QShowEvent* event) {
     FormActivate();
     Memo1->setFocus(Qt::OtherFocusReason);
     QDialog::showEvent(event);
+}
+
+bool TFV::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Memo1 && event->type() == QEvent::FocusIn) {
+        // After the list's own focus news, so that its line is the last word:
+        // a screen reader reads the line the player stands on at once.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!Memo1->hasFocus() || Memo1->currentRow() < 0 || !QAccessible::isActive())
+                    return;
+                QAccessibleEvent focus(Memo1, QAccessible::Focus);
+                focus.setChild(Memo1->currentRow());
+                QAccessible::updateAccessibility(&focus);
+            },
+            Qt::QueuedConnection);
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TFV::changeEvent(QEvent* event) {

@@ -10,7 +10,8 @@ through a terminal so that each line arrives as Orca writes it.
 
 Checked: each move of the cursor speaks one cell, the one reached (not the
 whole row); each change to a cell (a digit, Delete, a note, undo, a digit
-refused on a given) speaks the cell's new name.
+refused on a given) speaks the cell's new name; the report window (F9) is
+read line by line with the arrows, each line in words.
 
 usage: orca_speech.py PROGRAM
 Exit 0: passed; 1: failed; 77: skipped (no Orca, speech-dispatcher or
@@ -48,7 +49,7 @@ GIVENS = ("....4...."
           ".........")
 
 # Each key as xdotool names it, and the one cell name Orca must speak for it.
-STEPS = [
+CELL_STEPS = [
     ("Right", "Linha 1, Coluna 2: vazio"),
     ("Down", "Linha 2, Coluna 2: vazio"),           # a new row: still one cell
     ("7", "Linha 2, Coluna 2: 7"),
@@ -68,8 +69,25 @@ STEPS = [
     ("Right", "Linha 2, Coluna 5: 5, dado"),
     ("9", "Linha 2, Coluna 5: 5, dado, não se altera"),
 ]
+# The report of a board with every unit open, then back on the board.
+WRONG = "Linha %d: errada, Coluna %d: errada, Quadrado %d: errado"
+REPORT_STEPS = [
+    ("F9", WRONG % (1, 1, 1)),
+    ("Down", WRONG % (2, 2, 2)),
+    ("Up", WRONG % (1, 1, 1)),
+    ("Up", "Linhas, colunas, quadrados"),            # over the blank line
+    ("End", WRONG % (9, 9, 9)),
+]
+STEPS = ([(key, name, "cell") for key, name in CELL_STEPS] +
+         [(key, line, "report") for key, line in REPORT_STEPS])
+# Back on the board, where the player left it.
+BACK = "Linha 2, Coluna 5: 5, dado"
 
-CELL = re.compile(r"Linha \d, Coluna \d: [^.']*")
+PATTERNS = {
+    "cell": re.compile(r"Linha \d, Coluna \d: [^.']*"),
+    "report": re.compile(r"Linha \d: \w+, Coluna \d: \w+, Quadrado \d: \w+|"
+                         r"Linhas, colunas, quadrados|Verificação de:"),
+}
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'")
 
 checks = Checks()
@@ -138,11 +156,11 @@ class DebugLog:
         self.copy.close()
 
 
-def cells_in(spoken):
-    """The cell names among Orca's utterances, without the full stop Orca adds."""
+def names_in(spoken, kind="cell"):
+    """The cell names (or report lines) among Orca's utterances, without the full stop Orca adds."""
     found = []
     for utterance in spoken:
-        found.extend(name.rstrip(" .") for name in CELL.findall(utterance))
+        found.extend(name.rstrip(" .") for name in PATTERNS[kind].findall(utterance))
     return found
 
 
@@ -243,20 +261,30 @@ def main():
         if not check(give_keyboard(app.pid), "the program's window is not on the display"):
             return 1
         first = "Linha 1, Coluna 1: vazio"
-        if not check(log.wait_for(lambda: first in cells_in(log.spoken(start)), 60),
+        if not check(log.wait_for(lambda: first in names_in(log.spoken(start)), 60),
                      "Orca never spoke the board's first cell; it spoke %r" % log.spoken(start)):
             return 1
 
-        for key, name in STEPS:
+        for key, name, kind in STEPS:
             start = log.count()
             subprocess.run(["xdotool", "key", key], timeout=30)
-            heard = lambda: cells_in(log.spoken(start))
+            heard = lambda: names_in(log.spoken(start), kind)
             check(log.wait_for(lambda: name in heard(), 30),
                   "after %s Orca did not speak %r; it spoke %r" % (key, name, log.spoken(start)))
             # Whatever else Orca said with it has reached the log by now: one
             # utterance is written at once.
-            check(heard() == [name], "after %s Orca spoke the cells %r, not just %r"
-                  % (key, heard(), name))
+            check(heard() == [name], "after %s Orca spoke %r, not just %r" % (key, heard(), name))
+
+        # Escape closes the report; with no window manager here to hand the
+        # keyboard back to the main window, xdotool does.
+        subprocess.run(["xdotool", "key", "Escape"], timeout=30)
+        check(log.wait_for(lambda: any("window:deactivate for [dialog" in line
+                                       for line in log.lines[start:]), 30),
+              "the report did not close")
+        start = log.count()
+        give_keyboard(app.pid)
+        check(log.wait_for(lambda: BACK in names_in(log.spoken(start)), 30),
+              "back on the board Orca did not speak %r; it spoke %r" % (BACK, log.spoken(start)))
     finally:
         stop(app)
         stop(orca)
@@ -273,7 +301,8 @@ def main():
     if checks.failures:
         print("%d checks failed" % len(checks.failures))
         return 1
-    print("Orca speaks one cell per move and every change to a cell by its new name")
+    print("Orca speaks one cell per move, every change to a cell by its new name, "
+          "and the report line by line")
     return 0
 
 
