@@ -7,6 +7,7 @@
 #include "ui/FileErrorText.h"
 #include "ui/GameKeeper.h"
 #include "ui/GuardedApplication.h"
+#include "ui/MenuCheckAccessible.h"
 #include "ui/StatusPanel.h"
 #include "ui/SuConfig.h"
 
@@ -250,6 +251,7 @@ void TForm1::createActions() {
 }
 
 void TForm1::createMenus() {
+    installMenuCheckAccessible();
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
     QMenu* file = bar->addMenu(QStringLiteral("&Ficheiro"));

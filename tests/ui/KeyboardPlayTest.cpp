@@ -677,6 +677,61 @@ TEST_F(KeyboardPlay, EveryChangeToACellIsSpokenAsItsNewName) {
     EXPECT_TRUE(news->state().invisible);
 }
 
+// Screen readers speak a plain menu item as a command, its check mark only
+// when set; a check box they speak with its state, on or off.
+TEST_F(KeyboardPlay, MenuCheckItemsAreCheckBoxesOnAndOff) {
+    int checkItems = 0;
+    for (QAction* top : form().menuBar()->actions()) {
+        QMenu* menu = top->menu();
+        QAccessibleInterface* menuItem = QAccessible::queryAccessibleInterface(menu);
+        ASSERT_NE(menuItem, nullptr);
+        const QList<QAction*> actions = menu->actions();
+        ASSERT_EQ(menuItem->childCount(), actions.size());
+        for (int i = 0; i < actions.size(); ++i) {
+            QAction* action = actions[i];
+            QAccessibleInterface* item = menuItem->child(i);
+            ASSERT_NE(item, nullptr);
+            SCOPED_TRACE(item->text(QAccessible::Name).toStdString());
+            // Found where it is: a screen reader drops an item its menu cannot place.
+            EXPECT_EQ(menuItem->indexOfChild(item), i);
+            EXPECT_EQ(item->parent(), menuItem);
+            if (action->isSeparator())
+                continue;
+            EXPECT_EQ(item->text(QAccessible::Name), QString(action->text()).remove(u'&'));
+            if (!action->isCheckable()) {
+                EXPECT_EQ(item->role(), QAccessible::MenuItem);
+                continue;
+            }
+            ++checkItems;
+            EXPECT_EQ(item->role(), QAccessible::CheckBox);
+            for (int round = 0; round < 2; ++round) {
+                EXPECT_TRUE(item->state().checkable);
+                EXPECT_EQ(item->state().checked, action->isChecked());
+                action->setChecked(!action->isChecked());
+            }
+        }
+    }
+    EXPECT_GE(checkItems, 3) << "\"^\" Activado, Com ajuda, Notas at least";
+
+    // Walked with the keys, the open menu's check item has the focus, with its state.
+    if (!test::AccessibleEvents::available())
+        return;
+    test::AccessibleEvents events;
+    QMenu* edit = form().findChild<QMenu*>(QStringLiteral("Editar1"));
+    ASSERT_NE(edit, nullptr);
+    edit->popup(form().mapToGlobal(QPoint(0, 0)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(edit));
+    events.heard.clear();
+    edit->setActiveAction(form().Comajuda1);
+    QAccessibleInterface* focused = QAccessible::queryAccessibleInterface(edit)->focusChild();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused->text(QAccessible::Name), "Com ajuda");
+    EXPECT_TRUE(focused->state().focused);
+    EXPECT_FALSE(focused->state().checked);
+    EXPECT_TRUE(events.names(QAccessible::Focus, QAccessible::CheckBox).contains("Com ajuda"));
+    edit->hide();
+}
+
 TEST_F(KeyboardPlay, NewStatusTextsAreAnnounced) {
     if (!test::AccessibleEvents::available())
         GTEST_SKIP() << "this platform has no accessibility to switch on";
