@@ -395,6 +395,8 @@ void TForm1::createClient() {
     CheckNum = new QCheckBox(QStringLiteral("^"), AdvPanel1);
     CheckNum->setObjectName(QStringLiteral("CheckNum"));
     CheckNum->setToolTip(BarraNum1->toolTip());
+    // "^" alone says nothing: it is the menu's option, and says so.
+    CheckNum->setAccessibleName(QString(BarraNum1->text()).remove(u'&'));
     connect(CheckNum, &QCheckBox::clicked, this, &TForm1::CheckNumClick);
     bar->addWidget(CheckNum, 0, Qt::AlignHCenter);
     // Beside the digits it changes, where it takes no width from the window.

@@ -510,7 +510,13 @@ TEST_F(KeyboardPlay, NumberBarButtonsSayWhatTheyAre) {
     for (int d = 1; d <= 9; ++d)
         cases.push_back({QStringLiteral("Algarismo %1").arg(d),
                          [&, d] { return form().SelectedDigit == QString::number(d); }});
+    // The check box beside them is the menu's "^" option, by name.
+    QAccessibleInterface* caret = test::findAccessible(
+        form().AdvPanel1, QStringLiteral("\"^\" Activado"), QAccessible::CheckBox);
+    ASSERT_NE(caret, nullptr) << test::accessibleTree(form().AdvPanel1).join(u'\n').toStdString();
+    EXPECT_TRUE(caret->state().checked);
     form().BarraNum1->trigger(); // the caret option off: nothing disarms
+    EXPECT_FALSE(caret->state().checked);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         ASSERT_TRUE(test::activateAccessible(&form(), c.name))
