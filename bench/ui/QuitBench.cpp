@@ -1,6 +1,6 @@
 // What quitting costs while an assistive technology listens: the main window
 // closed and every window of the program gone, after a screen reader has read
-// the whole window (every control's interface made, as Orca and the AT-SPI
+// every window (every control's interface made, as Orca and the AT-SPI
 // check leave it), with Qt's accessibility bridge on a private session bus.
 // Compared with the same quit while nothing listens.
 //
@@ -11,7 +11,9 @@
 #include "app/Program.h"
 #include "bench/support/BenchDialogs.h"
 #include "ui/GuardedApplication.h"
+#include "ui/SuConfig.h"
 #include "ui/SuMain.h"
+#include "workbook/windows/XLS_Export.h"
 
 #include <QAccessible>
 #include <QDBusConnection>
@@ -63,8 +65,21 @@ void BM_Quit(benchmark::State& state) {
         auto program = std::make_unique<Program>(QStringList{});
         program->show();
         QCoreApplication::processEvents();
-        if (listening)
-            interfaces = readAll(QAccessible::queryAccessibleInterface(&program->form1()));
+        if (listening) {
+            interfaces = 0;
+            QList<QWidget*> windows{&program->form1(), program->aboutBox(), program->formConfig(),
+                                    program->frmXLs(), program->fv(),       program->fAjuda(),
+                                    program->formImp()};
+            // The secondary windows as a player meets them: shown once, read, closed.
+            for (QWidget* window : windows) {
+                if (window != &program->form1())
+                    window->show();
+                QCoreApplication::processEvents();
+                interfaces += readAll(QAccessible::queryAccessibleInterface(window));
+                if (window != &program->form1())
+                    window->hide();
+            }
+        }
         QCoreApplication::processEvents();
         state.ResumeTiming();
         program->form1().close();
