@@ -303,6 +303,8 @@ bool BoardView::playKey(const QKeyEvent& event) {
         const int across = key == Qt::Key_Right ? 1 : key == Qt::Key_Left ? -1 : 0;
         const int down = key == Qt::Key_Down ? 1 : key == Qt::Key_Up ? -1 : 0;
         interaction_.moveCursor(across, down);
+        if (interaction_.cursorCol() == col && interaction_.cursorRow() == row)
+            announceEdge(col, row);
         return true;
     }
     case Qt::Key_Home:
@@ -382,10 +384,18 @@ void BoardView::announceRefusal(int col, int row) {
     queueNews();
 }
 
+void BoardView::announceEdge(int col, int row) {
+    if (!QAccessible::isActive())
+        return;
+    newsEdge_ = boardCellIndex(col, row);
+    queueNews();
+}
+
 void BoardView::dropNews() {
     newsChanged_.fill(false);
     newsClash_.fill(false);
     newsRefused_ = -1;
+    newsEdge_ = -1;
 }
 
 void BoardView::queueNews() {
@@ -407,6 +417,9 @@ void BoardView::queueNews() {
             if (text.isEmpty() && newsRefused_ >= 0)
                 text = boardCellShownName(*this, newsRefused_ % 9, newsRefused_ / 9) +
                        QStringLiteral(", não se altera");
+            if (text.isEmpty() && newsEdge_ >= 0)
+                text = boardCellShownName(*this, newsEdge_ % 9, newsEdge_ / 9) +
+                       QStringLiteral(", borda");
             dropNews();
             if (!text.isEmpty())
                 emit cellsSpoken(text);

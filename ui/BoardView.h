@@ -105,6 +105,8 @@ private:
     void announceName(int col, int row, bool clash = false);
     // The entry refused on a cell is told with the cell's name.
     void announceRefusal(int col, int row);
+    // An arrow met the board's edge: the cursor's cell is told again, at the edge.
+    void announceEdge(int col, int row);
     // Sends the turn's news (cellsSpoken) once the turn is over.
     void queueNews();
     // Takes the clashes to draw from the interaction; the cells that change are redrawn.
@@ -119,10 +121,11 @@ private:
     std::array<QColor, 81> backgrounds_;
     int highlightDigit_ = 0;
     std::array<bool, 81> clashesShown_{};
-    // The turn's news so far, by cell: changed, clash mark changed, refused.
+    // The turn's news so far, by cell: changed, clash mark changed, refused, edge met.
     std::array<bool, 81> newsChanged_{};
     std::array<bool, 81> newsClash_{};
     int newsRefused_ = -1;
+    int newsEdge_ = -1;
     bool newsQueued_ = false;
     QWidget* client_ = nullptr;
     std::array<QFrame*, 4> shapes_{};

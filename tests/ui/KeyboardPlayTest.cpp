@@ -647,7 +647,10 @@ TEST_F(KeyboardPlay, EveryChangeToACellIsSpokenAsItsNewName) {
         {{Qt::CTRL | Qt::Key_3}, {"Linha 1, Coluna 1: vazio, notas 3"}},
         {{Qt::CTRL | Qt::Key_7}, {"Linha 1, Coluna 1: vazio, notas 3 7"}},
         {{Qt::CTRL | Qt::Key_Z}, {"Linha 1, Coluna 1: vazio, notas 3"}},
-        // Moves are the focus's news, not the cells'.
+        // Moves are the focus's news, not the cells'; an arrow at the edge moves
+        // nothing, and says where the cursor stays.
+        {{Qt::Key_Up}, {"Linha 1, Coluna 1: vazio, notas 3, borda"}},
+        {{Qt::Key_Left}, {"Linha 1, Coluna 1: vazio, notas 3, borda"}},
         {{Qt::Key_Right, Qt::Key_Down}, {}},
         // A clash: the cursor's cell first, then the cell it clashes with.
         {{Qt::Key_9}, {"Linha 2, Coluna 2: 9"}},

@@ -62,6 +62,7 @@ CELL_STEPS = [
     ("8", "Linha 2, Coluna 9: 8"),
     ("Delete", "Linha 2, Coluna 9: vazio"),
     ("ctrl+Home", "Linha 1, Coluna 1: vazio"),
+    ("Left", "Linha 1, Coluna 1: vazio, borda"),     # the edge: nothing moves
     ("Down", "Linha 2, Coluna 1: vazio"),
     ("Right", "Linha 2, Coluna 2: vazio"),
     ("Right", "Linha 2, Coluna 3: vazio"),
