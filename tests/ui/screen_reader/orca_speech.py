@@ -9,7 +9,7 @@ Orca speaks is read from its debug log (orca --debug-file), which goes
 through a terminal so that each line arrives as Orca writes it.
 
 Checked: each move of the cursor speaks one cell, the one reached (not the
-whole row); each change to a cell (a digit, Delete, a note, undo, a digit
+whole row), and an arrow at the edge the cell it stays on; each change to a cell (a digit, Delete, a note, undo, a digit
 refused on a given) speaks the cell's new name; the report window (F9) is
 read line by line with the arrows, each line in words.
 
