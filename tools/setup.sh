@@ -22,12 +22,14 @@ if [ "$mode" = test ]; then
     # independent readers the workbook and printing tests open files with, and
     # the tools that make and check the Debian package, its manual pages and
     # its listing in the software centres, the accessibility bus with the
-    # reader that plays the board as a screen reader, and the X tools that read
-    # the game's window as a desktop does.
+    # reader that plays the board as a screen reader, the screen reader Orca
+    # with the speech it talks through, and the X tools that read the game's
+    # window as a desktop does.
     packages+=(googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev qt6-base-private-dev
         python3 python3-xlrd python3-olefile gnumeric xvfb xauth
         desktop-file-utils shared-mime-info dpkg-dev file groff-base poppler-utils
-        lintian appstream dbus-daemon at-spi2-core python3-pyatspi xdotool x11-utils lld)
+        lintian appstream dbus-daemon at-spi2-core python3-pyatspi xdotool x11-utils lld
+        orca speech-dispatcher speech-dispatcher-espeak-ng)
 fi
 
 missing=()

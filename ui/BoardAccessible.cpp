@@ -6,7 +6,9 @@
 #include "ui/BoardView.h"
 
 #include <QPointer>
+#include <QStringList>
 #include <QWindow>
+#include <algorithm>
 
 namespace malvor {
 
@@ -36,9 +38,7 @@ public:
     QString text(QAccessible::Text t) const override {
         if (!view_ || t != QAccessible::Name)
             return QString();
-        // Heard as it is seen: a digit drawn red clashes.
-        return boardCellName(view_->model(), col(), row()) +
-               (view_->clashShown(col(), row()) ? QStringLiteral(", em conflito") : QString());
+        return boardCellShownName(*view_, col(), row());
     }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override {
@@ -103,7 +103,11 @@ private:
 
 } // namespace
 
-BoardAccessible::BoardAccessible(BoardView* view) : QAccessibleWidget(view, QAccessible::Table) {}
+// A grouping, not a table: Orca reads the whole row of a table's cell at
+// every move to another row, nine cells for one step. The table interface
+// stays, so the cells keep their rows and columns.
+BoardAccessible::BoardAccessible(BoardView* view)
+    : QAccessibleWidget(view, QAccessible::Grouping) {}
 
 BoardAccessible::~BoardAccessible() {
     for (const QAccessible::Id id : cellIds_)
@@ -204,6 +208,39 @@ QString boardCellName(const BoardModel& board, int col, int row) {
     }
     return place + QString::number(digit) +
            (board.locked(col, row) ? QStringLiteral(", dado") : QString());
+}
+
+QString boardCellShownName(const BoardView& view, int col, int row) {
+    // Heard as it is seen: a digit drawn red clashes.
+    return boardCellName(view.model(), col, row) +
+           (view.clashShown(col, row) ? QStringLiteral(", em conflito") : QString());
+}
+
+QString boardNews(const BoardView& view, const std::vector<int>& changed,
+                  const std::vector<int>& clashChanged) {
+    // More names than this in one breath and the player loses the thread.
+    constexpr std::size_t MostNames = 3;
+    if (changed.empty() && clashChanged.empty())
+        return QString();
+    const int cursor = boardCellIndex(view.currentCol(), view.currentRow());
+    const auto has = [](const std::vector<int>& cells, int i) {
+        return std::find(cells.begin(), cells.end(), i) != cells.end();
+    };
+    std::vector<int> all = changed;
+    for (const int i : clashChanged)
+        if (!has(all, i))
+            all.push_back(i);
+    std::vector<int> spoken;
+    if (has(all, cursor) || all.size() > MostNames)
+        spoken.push_back(cursor);
+    const std::vector<int>& others = all.size() > MostNames ? clashChanged : all;
+    for (const int i : others)
+        if (i != cursor && spoken.size() < MostNames)
+            spoken.push_back(i);
+    QStringList names;
+    for (const int i : spoken)
+        names << boardCellShownName(view, i % Side, i / Side);
+    return names.join(QStringLiteral(". "));
 }
 
 } // namespace malvor

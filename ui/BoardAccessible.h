@@ -3,14 +3,16 @@
 #include <QAccessibleWidget>
 #include <QString>
 #include <array>
+#include <vector>
 
 namespace malvor {
 
 class BoardModel;
 class BoardView;
 
-// The board as assistive technologies see it: a table of 9 rows of 9 cells,
-// each named by its place and content, the cursor's cell focused.
+// The board as assistive technologies see it: a grouping of 9 rows of 9
+// cells with a table's interface, each cell named by its place and content,
+// the cursor's cell focused.
 class BoardAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
     explicit BoardAccessible(BoardView* view);
@@ -64,5 +66,16 @@ int boardCellIndex(int col, int row);
 // rows and columns counted from 1, then the digit ("dado" for a given) or
 // "vazio" with the player's notes, e.g. "vazio, notas 1 5 9".
 QString boardCellName(const BoardModel& board, int col, int row);
+
+// The cell's name as the view shows it: a digit drawn as a clash adds ", em conflito".
+QString boardCellShownName(const BoardView& view, int col, int row);
+
+// What a screen reader is told after one turn changed the board: the new
+// names of the changed cells (board indices), the cursor's cell first. A turn
+// that changed many cells (a new board, notes cleared round a digit) gives
+// the cursor's cell and the cells whose clash mark came or went, a few at
+// most, never a flood. Empty when nothing changed.
+QString boardNews(const BoardView& view, const std::vector<int>& changed,
+                  const std::vector<int>& clashChanged);
 
 } // namespace malvor

@@ -75,8 +75,10 @@ bool BoardInteraction::place(int col, int row, const QString& text) {
     if (notesMode_ && digit >= 1 && digit <= 9)
         return toggleNote(col, row, digit);
     emit entryStarted();
-    if (board_.locked(col, row))
+    if (board_.locked(col, row)) {
+        emit entryRefused(col, row);
         return false;
+    }
     enter(col, row, text);
     return true;
 }
@@ -109,8 +111,12 @@ void BoardInteraction::enter(int col, int row, const QString& text) {
 
 bool BoardInteraction::toggleNote(int col, int row, int digit) {
     emit entryStarted();
-    if (digit < 1 || digit > 9 || board_.locked(col, row) || board_.cellNumber(col, row) != 0)
+    if (digit < 1 || digit > 9)
         return false;
+    if (board_.locked(col, row) || board_.cellNumber(col, row) != 0) {
+        emit entryRefused(col, row);
+        return false;
+    }
     const BoardHistory::Recording step(history_);
     board_.setNotes(col, row, board_.notes(col, row) ^ quint16(1u << digit));
     return true;

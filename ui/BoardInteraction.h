@@ -104,6 +104,8 @@ signals:
     void notesModeChanged(bool on);
     // Which cells show as clashes may have changed.
     void clashesChanged();
+    // The player's entry was refused: the cell is a given, or a note met a filled cell.
+    void entryRefused(int col, int row);
 
 private:
     void refreshHighlight();

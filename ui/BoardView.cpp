@@ -65,6 +65,7 @@ BoardView::BoardView(BoardModel& model, BoardInteraction& interaction, QWidget* 
     connect(&interaction_, &BoardInteraction::cursorShownChanged, this,
             qOverload<>(&BoardView::update));
     connect(&interaction_, &BoardInteraction::clashesChanged, this, &BoardView::refreshClashes);
+    connect(&interaction_, &BoardInteraction::entryRefused, this, &BoardView::announceRefusal);
     connect(&interaction_, &BoardInteraction::cursorMoved, this, [this] {
         update();
         if (hasFocus())
@@ -327,6 +328,8 @@ bool BoardView::playKey(const QKeyEvent& event) {
         const int across = key == Qt::Key_Right ? 1 : key == Qt::Key_Left ? -1 : 0;
         const int down = key == Qt::Key_Down ? 1 : key == Qt::Key_Up ? -1 : 0;
         interaction_.moveCursor(across, down);
+        if (interaction_.cursorCol() == col && interaction_.cursorRow() == row)
+            announceEdge(col, row);
         return true;
     }
     case Qt::Key_Home:
@@ -383,16 +386,70 @@ void BoardView::refreshClashes() {
             continue;
         clashesShown_[i] = shown[i];
         update(cellRect(i % 9, i / 9));
-        announceName(i % 9, i / 9);
+        announceName(i % 9, i / 9, true);
     }
 }
 
-void BoardView::announceName(int col, int row) {
+void BoardView::announceName(int col, int row, bool clash) {
     if (!QAccessible::isActive())
         return;
+    const int index = boardCellIndex(col, row);
     QAccessibleEvent event(this, QAccessible::NameChanged);
-    event.setChild(boardCellIndex(col, row));
+    event.setChild(index);
     QAccessible::updateAccessibility(&event);
+    // Screen readers drop a table cell's name change: the news goes out as well.
+    (clash ? newsClash_ : newsChanged_)[index] = true;
+    queueNews();
+}
+
+void BoardView::announceRefusal(int col, int row) {
+    if (!QAccessible::isActive())
+        return;
+    newsRefused_ = boardCellIndex(col, row);
+    queueNews();
+}
+
+void BoardView::announceEdge(int col, int row) {
+    if (!QAccessible::isActive())
+        return;
+    newsEdge_ = boardCellIndex(col, row);
+    queueNews();
+}
+
+void BoardView::dropNews() {
+    newsChanged_.fill(false);
+    newsClash_.fill(false);
+    newsRefused_ = -1;
+    newsEdge_ = -1;
+}
+
+void BoardView::queueNews() {
+    if (newsQueued_)
+        return;
+    newsQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            newsQueued_ = false;
+            std::vector<int> changed, clash;
+            for (int i = 0; i < 81; ++i) {
+                if (newsChanged_[i])
+                    changed.push_back(i);
+                if (newsClash_[i])
+                    clash.push_back(i);
+            }
+            QString text = boardNews(*this, changed, clash);
+            if (text.isEmpty() && newsRefused_ >= 0)
+                text = boardCellShownName(*this, newsRefused_ % 9, newsRefused_ / 9) +
+                       QStringLiteral(", não se altera");
+            if (text.isEmpty() && newsEdge_ >= 0)
+                text = boardCellShownName(*this, newsEdge_ % 9, newsEdge_ / 9) +
+                       QStringLiteral(", borda");
+            dropNews();
+            if (!text.isEmpty())
+                emit cellsSpoken(text);
+        },
+        Qt::QueuedConnection);
 }
 
 void BoardView::announceCursor() {

@@ -76,6 +76,9 @@ public:
     int currentRow() const;
     void setCurrentCell(int col, int row);
 
+    // Forgets the changes not yet told (cellsSpoken): a batch's boards are no news.
+    void dropNews();
+
     // Shape1..Shape4: the box dividers, placed in board (client) coordinates.
     QFrame* shape(int index) const { return shapes_.at(index); }
 
@@ -85,6 +88,10 @@ signals:
     void cellRightClicked(int col, int row, const QPoint& globalPos);
     // The context menu key (or Shift+F10) asked for the cell's popup, at the cursor.
     void cellMenuRequested(int col, int row, const QPoint& globalPos);
+    // What the cells that changed in one turn now say, for a screen reader
+    // to speak (see boardNews); sent when the program waits for the player
+    // again, only while an assistive technology listens.
+    void cellsSpoken(const QString& text);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -100,8 +107,14 @@ private:
     bool playKey(const QKeyEvent& event);
     // Tells assistive technologies that the cursor's cell has the focus.
     void announceCursor();
-    // Tells them a cell's name changed.
-    void announceName(int col, int row);
+    // Tells them a cell's name changed; clash: its clash mark came or went.
+    void announceName(int col, int row, bool clash = false);
+    // The entry refused on a cell is told with the cell's name.
+    void announceRefusal(int col, int row);
+    // An arrow met the board's edge: the cursor's cell is told again, at the edge.
+    void announceEdge(int col, int row);
+    // Sends the turn's news (cellsSpoken) once the turn is over.
+    void queueNews();
     // Takes the clashes to draw from the interaction; the cells that change are redrawn.
     void refreshClashes();
     void drawEmptyMark(QPainter& painter, int col, int row) const;
@@ -115,6 +128,12 @@ private:
     std::array<QColor, 81> backgrounds_;
     int highlightDigit_ = 0;
     std::array<bool, 81> clashesShown_{};
+    // The turn's news so far, by cell: changed, clash mark changed, refused, edge met.
+    std::array<bool, 81> newsChanged_{};
+    std::array<bool, 81> newsClash_{};
+    int newsRefused_ = -1;
+    int newsEdge_ = -1;
+    bool newsQueued_ = false;
     QWidget* client_ = nullptr;
     std::array<QFrame*, 4> shapes_{};
 };

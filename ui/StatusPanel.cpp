@@ -35,11 +35,21 @@ void StatusPanel::announce() {
         this,
         [this] {
             announcing_ = false;
-            // Screen readers speak a notification when it shows; the text is its news.
-            QAccessibleEvent event(this, QAccessible::ObjectShow);
-            QAccessible::updateAccessibility(&event);
+            tell();
         },
         Qt::QueuedConnection);
+}
+
+void StatusPanel::say(const QString& text) {
+    setText(text);
+    if (QAccessible::isActive())
+        tell();
+}
+
+void StatusPanel::tell() {
+    // Screen readers speak a notification when it shows; the text is its news.
+    QAccessibleEvent event(this, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&event);
 }
 
 } // namespace malvor

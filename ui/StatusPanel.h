@@ -16,8 +16,12 @@ public:
     explicit StatusPanel(QWidget* parent = nullptr);
 
     void announce();
+    // Shows the text and has it spoken now.
+    void say(const QString& text);
 
 private:
+    void tell();
+
     bool announcing_ = false;
 };
 

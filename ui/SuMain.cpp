@@ -8,6 +8,7 @@
 #include "ui/FocusKeeper.h"
 #include "ui/GameKeeper.h"
 #include "ui/GuardedApplication.h"
+#include "ui/MenuCheckAccessible.h"
 #include "ui/StatusPanel.h"
 #include "ui/SuConfig.h"
 
@@ -256,6 +257,7 @@ void TForm1::createActions() {
 }
 
 void TForm1::createMenus() {
+    installMenuCheckAccessible();
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
     QMenu* file = bar->addMenu(QStringLiteral("&Ficheiro"));
@@ -399,6 +401,8 @@ void TForm1::createClient() {
     CheckNum = new QCheckBox(QStringLiteral("^"), AdvPanel1);
     CheckNum->setObjectName(QStringLiteral("CheckNum"));
     CheckNum->setToolTip(BarraNum1->toolTip());
+    // "^" alone says nothing: it is the menu's option, and says so.
+    CheckNum->setAccessibleName(QString(BarraNum1->text()).remove(u'&'));
     connect(CheckNum, &QCheckBox::clicked, this, &TForm1::CheckNumClick);
     bar->addWidget(CheckNum, 0, Qt::AlignHCenter);
     // Beside the digits it changes, where it takes no width from the window.
@@ -447,6 +451,14 @@ void TForm1::createStatusBar() {
     }
     panels_[2]->setMinimumWidth(1);
     StatusBarData->addWidget(panels_[2], 1);
+    // Never seen: it speaks the board's changes, which the board shows itself.
+    auto* boardNews = new StatusPanel(StatusBarData);
+    boardNews->setObjectName(QStringLiteral("BoardNews"));
+    boardNews->hide();
+    connect(view_, &BoardView::cellsSpoken, boardNews, [this, boardNews](const QString& text) {
+        if (!batchPainting())
+            boardNews->say(text);
+    });
     setStatusBar(StatusBarData);
 }
 
@@ -606,7 +618,10 @@ TForm1::BatchPainting::BatchPainting(TForm1& form) : form_(form) {
 }
 
 TForm1::BatchPainting::~BatchPainting() {
-    if (--form_.batchDepth_ == 0 && form_.isVisible())
+    if (--form_.batchDepth_ > 0)
+        return;
+    form_.view_->dropNews();
+    if (form_.isVisible())
         form_.repaint();
 }
 

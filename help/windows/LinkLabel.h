@@ -7,12 +7,16 @@ namespace malvor {
 
 // A web address shown as a link: blue, underlined, hand pointer. A click (or
 // Enter / Space when it has the focus) hands the address to the desktop.
+// Assistive technologies see a link, named by its address, that they can follow.
 class LinkLabel : public QLabel {
     Q_OBJECT
 public:
     LinkLabel(const QString& address, QWidget* parent = nullptr);
 
     QUrl url() const { return url_; }
+
+    // Hands the address to the desktop, as a click does.
+    void open();
 
 signals:
     void opened(const QUrl& url);
@@ -23,8 +27,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void open();
-
     QUrl url_;
     bool pressed_ = false;
 };

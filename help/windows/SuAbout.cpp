@@ -115,6 +115,10 @@ void TAboutBox::FormCreate() {
     Label2->setText(QString::fromUtf8("Versão " MALVOR_VERSION));
     Label1->setText(NoticeText);
     URLLabel1->setText(MakerSite);
+    // Screen readers pass over labels of one or two words: the box's own name
+    // carries the product and its version.
+    setAccessibleName(windowTitle() + QStringLiteral(": ") + ProductName->text() +
+                      QStringLiteral(", ") + Label2->text());
     Comments->setText(QString::fromUtf8("Este programa é gratuito e pode ser copiado livremente.\n"
                                         "Não pode ser vendido nem alterado sem autorização."));
 }

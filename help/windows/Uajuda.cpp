@@ -21,6 +21,8 @@ TFAjuda::TFAjuda(QWidget* parent) : QDialog(parent) {
     RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     RichEdit1->setAcceptRichText(true);
+    // Tab leaves the text for the button, as in every other window.
+    RichEdit1->setTabChangesFocus(true);
     QPalette palette = RichEdit1->palette();
     palette.setColor(QPalette::Base, QColor(0xC0, 0xDC, 0xC0));
     RichEdit1->setPalette(palette);

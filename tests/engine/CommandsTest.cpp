@@ -8,8 +8,9 @@
 #include "ui/SuConfig.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QButtonGroup>
-#include <QPlainTextEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -36,7 +37,7 @@ protected:
         seam.windows.push_back([&](QDialog* dialog) {
             dialog->show();
             auto* fv = qobject_cast<TFV*>(dialog);
-            shown = fv->Memo1->toPlainText();
+            shown = fv->shownText();
             QTest::mouseClick(fv->fsBitBtn1, Qt::LeftButton);
             EXPECT_FALSE(dialog->isVisible());
             return dialog->result();
@@ -274,13 +275,66 @@ TEST_F(Commands, VerifyReportsUnitByUnit) {
     EXPECT_EQ(line(), swapped);
 }
 
+// The report read with the keyboard, as a screen reader speaks it: the
+// arrows go line by line from the first report line, each line in words.
+TEST_F(Commands, ReportLinesAreReadOneByOneInWords) {
+    std::string swapped = test::SolvedGrid;
+    std::swap(swapped[1], swapped[4]); // columns 2 and 5, boxes 1 and 2 go wrong
+    type(swapped);
+    QStringList heard;
+    seam.windows.push_back([&](QDialog* dialog) {
+        dialog->show();
+        auto* fv = qobject_cast<TFV*>(dialog);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(fv));
+        EXPECT_TRUE(fv->Memo1->hasFocus());
+        const auto spoken = [&] {
+            QAccessibleInterface* list = QAccessible::queryAccessibleInterface(fv->Memo1);
+            QAccessibleInterface* item = list ? list->focusChild() : nullptr;
+            return item ? item->text(QAccessible::Name) : QString();
+        };
+        heard << spoken();
+        for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up,
+                                  Qt::Key_Up, Qt::Key_End}) {
+            QTest::keyClick(fv->Memo1, key);
+            heard << spoken();
+        }
+        // What the screen shows is the report's own text.
+        EXPECT_EQ(fv->Memo1->item(3)->text(), "L1: OK!    C1: OK!    Q1:  X ");
+        QTest::keyClick(fv->Memo1, Qt::Key_Escape);
+        return dialog->result();
+    });
+    click("bVerificar");
+    const QStringList expected{
+        "Linha 1: certa, Coluna 1: certa, Quadrado 1: errado",
+        "Linha 2: certa, Coluna 2: errada, Quadrado 2: errado",
+        "Linha 3: certa, Coluna 3: certa, Quadrado 3: certo",
+        "Linha 2: certa, Coluna 2: errada, Quadrado 2: errado",
+        "Linha 1: certa, Coluna 1: certa, Quadrado 1: errado",
+        "Linhas, colunas, quadrados", // over the blank line
+        QString::fromUtf8("Verificação de:"),
+        "Linha 9: certa, Coluna 9: certa, Quadrado 9: certo",
+    };
+    EXPECT_EQ(heard.join(u'|').toStdString(), expected.join(u'|').toStdString());
+}
+
+TEST(ReportLineSpoken, EachPartInWords) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"L1:  X     C1:  X     Q1:  X ", "Linha 1: errada, Coluna 1: errada, Quadrado 1: errado"},
+        {"L7: OK!    C7:  X     Q7: OK!", "Linha 7: certa, Coluna 7: errada, Quadrado 7: certo"},
+        {"L9: OK!    C9: OK!    Q9:  X  ", "Linha 9: certa, Coluna 9: certa, Quadrado 9: errado"},
+        {"Verificação de:", "Verificação de:"},
+    };
+    for (const auto& [line, spoken] : cases)
+        EXPECT_EQ(spokenReportLine(QString::fromUtf8(line)), QString::fromUtf8(spoken));
+}
+
 TEST_F(Commands, ReportWindowLooksAsDesigned) {
     auto* fv = qobject_cast<TFV*>(program->fv());
     ASSERT_NE(fv, nullptr);
     EXPECT_EQ(fv->windowTitle(), QString::fromUtf8("Verificação"));
     EXPECT_EQ(fv->size(), QSize(350, 410));
     EXPECT_EQ(fv->fsBitBtn1->text(), "FECHAR");
-    EXPECT_TRUE(fv->Memo1->isReadOnly());
+    EXPECT_EQ(fv->Memo1->editTriggers(), QAbstractItemView::NoEditTriggers);
     EXPECT_EQ(fv->Memo1->font().pixelSize(), 13);
     EXPECT_EQ(fv->Memo1->palette().color(QPalette::Text), QColor(0x00, 0x00, 0x80));
 }

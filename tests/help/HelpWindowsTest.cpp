@@ -3,8 +3,10 @@
 #include "help/windows/LinkLabel.h"
 #include "help/windows/SuAbout.h"
 #include "help/windows/Uajuda.h"
+#include "tests/support/AccessibleDriver.h"
 #include "tests/support/ScriptedDialogs.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QPushButton>
@@ -185,6 +187,40 @@ TEST(AboutBox, EnterClosesTheBoxAndOpensNoPage) {
         EXPECT_TRUE(closed);
         EXPECT_TRUE(dialogs.openedUrls.empty());
     }
+}
+
+// What a screen reader reads: Orca passes over labels of one or two words,
+// so the box's name carries the product and its version; the address is a
+// link it can follow.
+TEST(AboutBox, ScreenReadersHearTheProductAndFollowTheLink) {
+    test::ScriptedDialogs dialogs;
+    TAboutBox box;
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&box);
+    ASSERT_NE(window, nullptr);
+    const QString name = window->text(QAccessible::Name);
+    EXPECT_TRUE(name.contains(QStringLiteral("Malvor |SU|DO|KU|"))) << name.toStdString();
+    EXPECT_TRUE(name.contains(QString::fromUtf8("Versão "))) << name.toStdString();
+    EXPECT_TRUE(name.contains(box.Label2->text())) << name.toStdString();
+    QAccessibleInterface* link = test::findAccessible(&box, MakerSite, QAccessible::Link);
+    ASSERT_NE(link, nullptr) << test::accessibleTree(&box).join(u'\n').toStdString();
+    EXPECT_TRUE(link->state().focusable);
+    EXPECT_TRUE(test::activateAccessible(&box, MakerSite, QAccessible::Link));
+    ASSERT_EQ(dialogs.openedUrls.size(), 1u);
+    EXPECT_EQ(dialogs.openedUrls[0], QUrl(MakerSite));
+}
+
+TEST(HelpWindow, TabLeavesTheTextForTheButton) {
+    test::ScriptedDialogs dialogs;
+    TFAjuda help;
+    help.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&help));
+    help.RichEdit1->setFocus(Qt::OtherFocusReason);
+    const QString text = help.RichEdit1->toPlainText();
+    QTest::keyClick(help.RichEdit1, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), help.fsBitBtn1);
+    EXPECT_EQ(help.RichEdit1->toPlainText(), text) << "no tab typed into the text";
+    QTest::keyClick(help.fsBitBtn1, Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), help.RichEdit1);
 }
 
 TEST(AboutBox, LinkAnswersTheKeyboard) {

@@ -537,7 +537,13 @@ TEST_F(KeyboardPlay, NumberBarButtonsSayWhatTheyAre) {
     for (int d = 1; d <= 9; ++d)
         cases.push_back({QStringLiteral("Algarismo %1").arg(d),
                          [&, d] { return form().SelectedDigit == QString::number(d); }});
+    // The check box beside them is the menu's "^" option, by name.
+    QAccessibleInterface* caret = test::findAccessible(
+        form().AdvPanel1, QStringLiteral("\"^\" Activado"), QAccessible::CheckBox);
+    ASSERT_NE(caret, nullptr) << test::accessibleTree(form().AdvPanel1).join(u'\n').toStdString();
+    EXPECT_TRUE(caret->state().checked);
     form().BarraNum1->trigger(); // the caret option off: nothing disarms
+    EXPECT_FALSE(caret->state().checked);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         ASSERT_TRUE(test::activateAccessible(&form(), c.name))
@@ -553,7 +559,8 @@ TEST_F(KeyboardPlay, ScreenReadersReadTheBoardAsATableOfNamedCells) {
     type(Solved.substr(0, 27) + "1" + std::string(53, '.')); // a player's 1 at (0, 3)
     QAccessibleInterface* table = QAccessible::queryAccessibleInterface(view());
     ASSERT_NE(table, nullptr);
-    EXPECT_EQ(table->role(), QAccessible::Table);
+    // Not a table's role: screen readers would read a whole row at each step up or down.
+    EXPECT_EQ(table->role(), QAccessible::Grouping);
     EXPECT_EQ(table->text(QAccessible::Name), "Tabuleiro");
     QAccessibleTableInterface* cells = table->tableInterface();
     ASSERT_NE(cells, nullptr);
@@ -637,6 +644,130 @@ TEST_F(KeyboardPlay, TheFocusedCellFollowsTheCursor) {
     EXPECT_EQ(events.names(QAccessible::Focus).last(), "Linha 9, Coluna 1: 4");
 }
 
+// Screen readers drop a table cell's name change; what a cell says after a
+// change goes out as news from the status bar, as its texts do.
+TEST_F(KeyboardPlay, EveryChangeToACellIsSpokenAsItsNewName) {
+    if (!test::AccessibleEvents::available())
+        GTEST_SKIP() << "this platform has no accessibility to switch on";
+    lockedPuzzle("....4" + std::string(76, '.')); // a given 4 at (4, 0)
+    form().MostrarErros1->setChecked(true);
+    test::AccessibleEvents events;
+    const auto spoken = [&] {
+        QCoreApplication::processEvents(); // the turn is over
+        QStringList news;
+        for (const auto& heard : events.heard)
+            if (heard.type == QAccessible::ObjectShow && heard.role == QAccessible::Notification)
+                news << heard.name;
+        events.heard.clear();
+        return news;
+    };
+    spoken();
+    struct Step {
+        std::vector<QKeyCombination> keys;
+        QStringList news;
+    };
+    const Step steps[] = {
+        {{Qt::Key_7}, {"Linha 1, Coluna 1: 7"}},
+        {{Qt::Key_Delete}, {"Linha 1, Coluna 1: vazio"}},
+        {{Qt::Key_5}, {"Linha 1, Coluna 1: 5"}},
+        {{Qt::Key_Backspace}, {"Linha 1, Coluna 1: vazio"}},
+        {{Qt::CTRL | Qt::Key_3}, {"Linha 1, Coluna 1: vazio, notas 3"}},
+        {{Qt::CTRL | Qt::Key_7}, {"Linha 1, Coluna 1: vazio, notas 3 7"}},
+        {{Qt::CTRL | Qt::Key_Z}, {"Linha 1, Coluna 1: vazio, notas 3"}},
+        // Moves are the focus's news, not the cells'; an arrow at the edge moves
+        // nothing, and says where the cursor stays.
+        {{Qt::Key_Up}, {"Linha 1, Coluna 1: vazio, notas 3, borda"}},
+        {{Qt::Key_Left}, {"Linha 1, Coluna 1: vazio, notas 3, borda"}},
+        {{Qt::Key_Right, Qt::Key_Down}, {}},
+        // A clash: the cursor's cell first, then the cell it clashes with.
+        {{Qt::Key_9}, {"Linha 2, Coluna 2: 9"}},
+        {{Qt::Key_Up, Qt::Key_Left, Qt::Key_9},
+         {"Linha 1, Coluna 1: 9, em conflito. Linha 2, Coluna 2: 9, em conflito"}},
+        // Undone elsewhere than the cursor: the cells that changed, the notes the 9 took back.
+        {{Qt::Key_Right, Qt::CTRL | Qt::Key_Z},
+         {"Linha 1, Coluna 1: vazio, notas 3. Linha 2, Coluna 2: 9"}},
+        // A given refuses a digit, and says so.
+        {{Qt::Key_End}, {}},
+        {{Qt::Key_Home, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_7},
+         {QString::fromUtf8("Linha 1, Coluna 5: 4, dado, não se altera")}},
+        // A new board changes many cells: the cursor's, and the clashes that went.
+        {{Qt::CTRL | Qt::Key_N}, {"Linha 1, Coluna 5: vazio"}},
+    };
+    for (const Step& step : steps) {
+        for (const QKeyCombination keys : step.keys)
+            press(keys);
+        EXPECT_EQ(spoken().join(u'|').toStdString(), step.news.join(u'|').toStdString());
+    }
+    // A batch's boards (a print job, an export) are no news.
+    {
+        TForm1::BatchPainting batch(form());
+        board().setText(3, 3, QStringLiteral("8"));
+    }
+    EXPECT_EQ(spoken(), QStringList());
+    // The news is spoken from the status bar, where it takes no room.
+    QAccessibleInterface* news = test::findAccessible(
+        &form(), QStringLiteral("Linha 1, Coluna 5: vazio"), QAccessible::Notification);
+    ASSERT_NE(news, nullptr);
+    EXPECT_EQ(news->role(), QAccessible::Notification);
+    EXPECT_EQ(news->parent()->role(), QAccessible::StatusBar);
+    EXPECT_TRUE(news->state().invisible);
+}
+
+// Screen readers speak a plain menu item as a command, its check mark only
+// when set; a check box they speak with its state, on or off.
+TEST_F(KeyboardPlay, MenuCheckItemsAreCheckBoxesOnAndOff) {
+    int checkItems = 0;
+    for (QAction* top : form().menuBar()->actions()) {
+        QMenu* menu = top->menu();
+        QAccessibleInterface* menuItem = QAccessible::queryAccessibleInterface(menu);
+        ASSERT_NE(menuItem, nullptr);
+        const QList<QAction*> actions = menu->actions();
+        ASSERT_EQ(menuItem->childCount(), actions.size());
+        for (int i = 0; i < actions.size(); ++i) {
+            QAction* action = actions[i];
+            QAccessibleInterface* item = menuItem->child(i);
+            ASSERT_NE(item, nullptr);
+            SCOPED_TRACE(item->text(QAccessible::Name).toStdString());
+            // Found where it is: a screen reader drops an item its menu cannot place.
+            EXPECT_EQ(menuItem->indexOfChild(item), i);
+            EXPECT_EQ(item->parent(), menuItem);
+            if (action->isSeparator())
+                continue;
+            EXPECT_EQ(item->text(QAccessible::Name), QString(action->text()).remove(u'&'));
+            if (!action->isCheckable()) {
+                EXPECT_EQ(item->role(), QAccessible::MenuItem);
+                continue;
+            }
+            ++checkItems;
+            EXPECT_EQ(item->role(), QAccessible::CheckBox);
+            for (int round = 0; round < 2; ++round) {
+                EXPECT_TRUE(item->state().checkable);
+                EXPECT_EQ(item->state().checked, action->isChecked());
+                action->setChecked(!action->isChecked());
+            }
+        }
+    }
+    EXPECT_GE(checkItems, 3) << "\"^\" Activado, Com ajuda, Notas at least";
+
+    // Walked with the keys, the open menu's check item has the focus, with its state.
+    if (!test::AccessibleEvents::available())
+        return;
+    test::AccessibleEvents events;
+    QMenu* edit = form().findChild<QMenu*>(QStringLiteral("Editar1"));
+    ASSERT_NE(edit, nullptr);
+    edit->popup(form().mapToGlobal(QPoint(0, 0)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(edit));
+    events.heard.clear();
+    edit->setActiveAction(form().Comajuda1);
+    QAccessibleInterface* focused = QAccessible::queryAccessibleInterface(edit)->focusChild();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused->text(QAccessible::Name), "Com ajuda");
+    EXPECT_TRUE(focused->state().focused);
+    EXPECT_FALSE(focused->state().checked);
+    EXPECT_TRUE(events.names(QAccessible::Focus, QAccessible::CheckBox).contains("Com ajuda"));
+    edit->hide();
+}
+
 TEST_F(KeyboardPlay, NewStatusTextsAreAnnounced) {
     if (!test::AccessibleEvents::available())
         GTEST_SKIP() << "this platform has no accessibility to switch on";
@@ -645,8 +776,11 @@ TEST_F(KeyboardPlay, NewStatusTextsAreAnnounced) {
     // What a screen reader is told by the time the program waits for the player again.
     const auto announced = [&] {
         QCoreApplication::processEvents();
-        const QStringList names = events.names(QAccessible::ObjectShow, QAccessible::Notification);
+        QStringList names = events.names(QAccessible::ObjectShow, QAccessible::Notification);
         events.heard.clear();
+        // The status bar's own texts, not the news of the cells that changed.
+        names.removeIf(
+            [](const QString& name) { return name.startsWith(QStringLiteral("Linha ")); });
         return names;
     };
     press(Qt::Key_F6);

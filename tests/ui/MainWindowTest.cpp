@@ -537,8 +537,9 @@ TEST_F(MainWindow, EveryMenuAndItemHasItsOwnMnemonic) {
                 << key.toStdString() << " twice in " << where.toStdString();
             letters.insert(key);
             const QString name = QString(action->text()).remove(u'&');
-            QAccessibleInterface* item =
-                malvor::test::findAccessible(&f, name, QAccessible::MenuItem);
+            // A checkable item is a check box to assistive technologies.
+            QAccessibleInterface* item = malvor::test::findAccessible(
+                &f, name, action->isCheckable() ? QAccessible::CheckBox : QAccessible::MenuItem);
             ASSERT_NE(item, nullptr) << name.toStdString();
             EXPECT_FALSE(item->text(QAccessible::Name).contains(u'&'));
         }

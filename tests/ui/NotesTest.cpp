@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -221,11 +222,14 @@ TEST_F(Notes, TheToggleSitsOnTheNumberBarAndWidensNothing) {
         EXPECT_GE(button->height(), 24) << d;
     }
 
-    ASSERT_TRUE(test::activateAccessible(&form(), QStringLiteral("Notas"), QAccessible::CheckBox))
+    ASSERT_TRUE(
+        test::activateAccessible(form().AdvPanel1, QStringLiteral("Notas"), QAccessible::CheckBox))
         << test::accessibleTree(&form()).join(u'\n').toStdString();
     EXPECT_TRUE(form().Notas1->isChecked());
     EXPECT_TRUE(toggle->isChecked());
-    ASSERT_TRUE(test::activateAccessible(&form(), QStringLiteral("Notas"), QAccessible::MenuItem));
+    // The menu's item, a check box too.
+    ASSERT_TRUE(
+        test::activateAccessible(form().menuBar(), QStringLiteral("Notas"), QAccessible::CheckBox));
     EXPECT_FALSE(toggle->isChecked());
 }
 

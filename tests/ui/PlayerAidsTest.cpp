@@ -613,7 +613,7 @@ TEST_F(PlayerAids, EveryNewCommandIsReachedByItsNameAndFromTheKeyboard) {
         test::activateAccessible(&form(), QStringLiteral("Repetir"), QAccessible::MenuItem));
     EXPECT_EQ(line(), hinted);
     ASSERT_TRUE(test::activateAccessible(&form(), QString::fromUtf8("Realçar números iguais"),
-                                         QAccessible::MenuItem));
+                                         QAccessible::CheckBox));
     EXPECT_TRUE(form().RealcarIguais1->isChecked());
     EXPECT_EQ(stored(QStringLiteral("Realce")), "1");
 

@@ -16,10 +16,11 @@ import os
 import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
-SKIP = 77
+sys.dont_write_bytecode = True  # nothing of ours left in the source tree
+from desktop_session import (Checks, give_keyboard, private_folders, program_environment,
+                             skip, start_session_bus, stop, write_puzzle)
 
 # Row by row, '.' for an empty cell: cell (4, 4) may take only 9.
 GIVENS = ("....4...."
@@ -34,32 +35,9 @@ GIVENS = ("....4...."
 # One digit of the player's own, not a given.
 PLAYER = {(8, 8): "3"}
 
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-        print("FAIL: " + message, flush=True)
-    return condition
-
-
-def skip(message):
-    print("SKIP: " + message, flush=True)
-    sys.exit(SKIP)
-
-
-def write_puzzle(path):
-    lines = ["MvSudoku"]
-    for col in range(9):
-        for row in range(9):
-            given = GIVENS[row * 9 + col]
-            if given != ".":
-                lines.append(given + "V")
-            else:
-                lines.append(PLAYER.get((col, row), "0") + "F")
-    with open(path, "wb") as f:
-        f.write(("\r\n".join(lines) + "\r\n").encode("ascii"))
+checks = Checks()
+check = checks.check
+failures = checks.failures
 
 
 def expected_name(col, row):
@@ -72,24 +50,6 @@ def expected_name(col, row):
     return place + "vazio"
 
 
-def start_session_bus(folder):
-    daemon = shutil.which("dbus-daemon")
-    if not daemon:
-        skip("no dbus-daemon: the accessibility bus needs a session bus")
-    launcher = next((p for p in ("/usr/libexec/at-spi-bus-launcher",
-                                 "/usr/lib/at-spi2-core/at-spi-bus-launcher") if os.path.exists(p)), None)
-    if not launcher:
-        skip("no at-spi-bus-launcher (Debian package at-spi2-core)")
-    bus = subprocess.Popen([daemon, "--session", "--nofork", "--print-address=1",
-                            "--address=unix:dir=" + folder],
-                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-    address = bus.stdout.readline().strip()
-    if not address:
-        bus.kill()
-        skip("the session bus did not start")
-    return bus, address
-
-
 def main():
     if len(sys.argv) != 2:
         print(__doc__)
@@ -98,19 +58,10 @@ def main():
     if not os.environ.get("DISPLAY"):
         skip("no X display: run under xvfb-run")
 
-    work = tempfile.mkdtemp(prefix="malvor-atspi-")
-    env = dict(os.environ)
-    for name, sub in (("HOME", "home"), ("XDG_CONFIG_HOME", "config"), ("XDG_DATA_HOME", "data"),
-                      ("XDG_CACHE_HOME", "cache"), ("XDG_RUNTIME_DIR", "runtime"), ("TMPDIR", "tmp")):
-        env[name] = os.path.join(work, sub)
-        os.makedirs(env[name], mode=0o700)
-    bus, address = start_session_bus(env["XDG_RUNTIME_DIR"])
+    work, env = private_folders("malvor-atspi-")
+    bus = start_session_bus(env)
     # Our own reading of the bus goes through the same session, and so does the program.
-    env["DBUS_SESSION_BUS_ADDRESS"] = address
-    os.environ.update({k: env[k] for k in ("DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR", "HOME")})
-    env.update({"QT_QPA_PLATFORM": "xcb", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
-                "QT_ACCESSIBILITY": "1", "LC_ALL": "C.UTF-8"})
-    env.pop("QT_QPA_PLATFORMTHEME", None)
+    env = program_environment(env)
 
     app = None
     try:
@@ -127,16 +78,11 @@ def main():
             skip("the accessibility bus cannot be started: %s" % error)
 
         puzzle = os.path.join(work, "jogo.sku")
-        write_puzzle(puzzle)
+        write_puzzle(puzzle, GIVENS, PLAYER)
         app = subprocess.Popen([program, puzzle], env=env, cwd=work)
         return read(pyatspi, GLib, desktop, app)
     finally:
-        if app and app.poll() is None:
-            app.terminate()
-            try:
-                app.wait(10)
-            except subprocess.TimeoutExpired:
-                app.kill()
+        stop(app)
         bus.terminate()
         bus.wait()
         shutil.rmtree(work, ignore_errors=True)
@@ -161,7 +107,7 @@ def find(pyatspi, node, role, name=None, depth=0):
     try:
         if node.getRole() == role and (name is None or node.name == name):
             return node
-        if node.getRole() == pyatspi.ROLE_TABLE:
+        if "Table" in pyatspi.listInterfaces(node):
             return None  # cells are no place to look for anything else
         for i in range(node.childCount):
             found = find(pyatspi, node.getChildAtIndex(i), role, name, depth + 1)
@@ -189,10 +135,10 @@ def read(pyatspi, GLib, desktop, app):
     table = None
     deadline = time.monotonic() + 20
     while table is None and time.monotonic() < deadline:
-        table = find(pyatspi, found["app"], pyatspi.ROLE_TABLE, "Tabuleiro")
+        table = find(pyatspi, found["app"], pyatspi.ROLE_PANEL, "Tabuleiro")
         if table is None:
             pump(GLib, 0.2)
-    if not check(table is not None, "no table named Tabuleiro"):
+    if not check(table is not None, "no panel named Tabuleiro"):
         return 1
 
     # The 81 cells, by their names, through the table interface and as children.
@@ -240,16 +186,9 @@ def read(pyatspi, GLib, desktop, app):
         return any(t == "object:state-changed:focused" and d == 1 and role == pyatspi.ROLE_TABLE_CELL
                    and n == name for t, d, role, n in heard)
 
-    # No window manager runs here to give the new window the keyboard, as a
-    # desktop does: xdotool gives it.
-    xdotool = shutil.which("xdotool")
-    if not check(xdotool is not None, "xdotool is missing (Debian package xdotool)"):
+    if not check(give_keyboard(app.pid), "the program's window is not on the display "
+                 "(or xdotool, Debian package xdotool, is missing)"):
         return 1
-    windows = subprocess.run([xdotool, "search", "--sync", "--onlyvisible", "--pid", str(app.pid)],
-                             capture_output=True, text=True, timeout=30).stdout.split()
-    if not check(windows, "the program's window is not on the display"):
-        return 1
-    subprocess.run([xdotool, "windowfocus", "--sync", windows[0]], timeout=30)
 
     # The board has the keys from the start; the cursor at the top-left cell.
     pump(GLib, 2, lambda: focused_cell() != [])
