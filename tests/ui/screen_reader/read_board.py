@@ -19,19 +19,9 @@ import sys
 import time
 
 sys.dont_write_bytecode = True  # nothing of ours left in the source tree
-from desktop_session import (Checks, give_keyboard, private_folders, program_environment,
-                             skip, start_session_bus, stop, write_puzzle)
+from desktop_session import (GIVENS, Checks, give_keyboard, private_folders,
+                             program_environment, skip, start_session_bus, stop, write_puzzle)
 
-# Row by row, '.' for an empty cell: cell (4, 4) may take only 9.
-GIVENS = ("....4...."
-          "....5...."
-          "....6...."
-          "...7....."
-          "123......"
-          ".....8..."
-          "........."
-          "........."
-          ".........")
 # One digit of the player's own, not a given.
 PLAYER = {(8, 8): "3"}
 
