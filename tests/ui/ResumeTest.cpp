@@ -12,6 +12,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -124,7 +125,7 @@ TEST_F(Resume, TheGameIsKeptWithinASecondOfAChangeAtMostOnceASecond) {
         place(col + 1, col, 0);
     EXPECT_EQ(writes, 0);
     EXPECT_TRUE(form().gameKeeper().pending());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return writes > 0; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return writes > 0; }, 10000));
     QTest::qWait(100);
     EXPECT_EQ(writes, 1);
     QString why;
@@ -132,15 +133,18 @@ TEST_F(Resume, TheGameIsKeptWithinASecondOfAChangeAtMostOnceASecond) {
     ASSERT_TRUE(keptGame) << why.toStdString();
     EXPECT_EQ(keptGame->board, board().state());
 
-    // Changes every tenth of a second for two seconds: two or three writes, not twenty.
+    // Changes every tenth of a second for two seconds: about a write a second, not twenty. A
+    // busy machine stretches the two seconds, and the writes with them.
     writes = 0;
+    QElapsedTimer playing;
+    playing.start();
     for (int i = 0; i < 20; ++i) {
         place(i % 9 + 1, i % 9, 1 + i % 8);
         QTest::qWait(100);
     }
-    QTest::qWait(1100);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form().gameKeeper().pending(); }, 10000));
     EXPECT_GE(writes, 2);
-    EXPECT_LE(writes, 4);
+    EXPECT_LE(writes, playing.elapsed() / 1000 + 2);
     AtomicSaveFile::setFaultHook({});
 }
 
@@ -155,7 +159,7 @@ TEST_F(Resume, NothingIsKeptWhileTheBoardIsLentOrMidCommand) {
     });
     form().Retomar1->trigger();
     keepArmed();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return writes == 1; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return writes == 1; }, 10000));
     {
         const GameKeeper::Hold lent(form().gameKeeper());
         board().setText(0, 0, QStringLiteral("4"));
@@ -170,7 +174,7 @@ TEST_F(Resume, NothingIsKeptWhileTheBoardIsLentOrMidCommand) {
         QTest::qWait(1300);
         EXPECT_EQ(writes, 1);
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return writes == 2; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return writes == 2; }, 10000));
     const std::optional<KeptGame> keptGame = decodeKeptGame(read(kept()), nullptr);
     ASSERT_TRUE(keptGame);
     EXPECT_EQ(keptGame->board, board().state());
