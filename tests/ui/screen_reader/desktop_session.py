@@ -69,18 +69,6 @@ def program_environment(env):
     return env
 
 
-# The puzzle both checks play, row by row, '.' for an open cell: cell (4, 4) may take only 9.
-GIVENS = ("....4...."
-          "....5...."
-          "....6...."
-          "...7....."
-          "123......"
-          ".....8..."
-          "........."
-          "........."
-          ".........")
-
-
 def write_puzzle(path, givens, player):
     """givens: 81 characters row by row, '.' for an open cell; player: {(col, row): digit}."""
     lines = ["MvSudoku"]

@@ -30,13 +30,23 @@ import time
 import tty
 
 sys.dont_write_bytecode = True  # nothing of ours left in the source tree
-from desktop_session import (GIVENS, Checks, give_keyboard, private_folders,
-                             program_environment, skip, start_session_bus, stop, write_puzzle)
+from desktop_session import (Checks, give_keyboard, private_folders, program_environment, skip,
+                             start_session_bus, stop, write_puzzle)
 
 ORCA = "/usr/bin/orca"
 ESPEAK_MODULE = "/usr/lib/speech-dispatcher-modules/sd_espeak-ng"
 ESPEAK_CONFIG = "/etc/speech-dispatcher/modules/espeak-ng.conf"
 
+# Row by row, '.' for an open cell.
+GIVENS = ("....4...."
+          "....5...."
+          "....6...."
+          "...7....."
+          "123......"
+          ".....8..."
+          "........."
+          "........."
+          ".........")
 
 # Each key as xdotool names it, and the one cell name Orca must speak for it.
 CELL_STEPS = [

@@ -19,11 +19,16 @@ import sys
 import time
 
 sys.dont_write_bytecode = True  # nothing of ours left in the source tree
-from desktop_session import (GIVENS, Checks, give_keyboard, private_folders,
-                             program_environment, skip, start_session_bus, stop, write_puzzle)
+from desktop_session import (Checks, give_keyboard, private_folders, program_environment,
+                             skip, start_session_bus, stop, write_puzzle)
 
-# One digit of the player's own, not a given.
-PLAYER = {(8, 8): "3"}
+# A puzzle with one solution, so that a hint may place a digit: row by row, '.' for an empty
+# cell. (4, 4) and (5, 4) may take only the digit their column lacks, 4 and 5.
+SOLUTION = ("812753649943682175675491283154237896369845721"
+            "287169534521974368438526917796318452")
+GIVENS = SOLUTION[:40] + ".." + SOLUTION[42:80] + "."
+# One digit of the player's own, not a given, and right.
+PLAYER = {(8, 8): SOLUTION[80]}
 
 checks = Checks()
 check = checks.check
@@ -198,8 +203,8 @@ def read(pyatspi, GLib, desktop, app):
     # A hint: the cell it fills takes the focus, and the status text is announced.
     del heard[:]
     press(F6)
-    hint = "C: 5 - L: 5 -> 9 (\u00fanico candidato)"
-    check(pump(GLib, 10, lambda: focus_went_to("Linha 5, Coluna 5: 9")),
+    hint = "C: 5 - L: 5 -> 4 (\u00fanico candidato)"
+    check(pump(GLib, 10, lambda: focus_went_to("Linha 5, Coluna 5: 4")),
           "the hint's cell did not take the focus; heard %r" % heard)
     check(pump(GLib, 10, lambda: any(t == "object:state-changed:showing" and d == 1
                                      and role == pyatspi.ROLE_NOTIFICATION and n == hint
