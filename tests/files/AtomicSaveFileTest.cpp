@@ -595,14 +595,15 @@ TEST_F(SaveGroup, WhatAKilledRunLeavesIsGoneWithTheNextSave) {
     for (const auto& [name, content] : others)
         EXPECT_EQ(found.count(name), 1u) << "removed: " << name.toStdString();
     // Each target whole, old or new.
+    const std::map<QByteArray, QByteArray> before = earlier();
     for (const auto& [name, content] : fresh()) {
-        const auto old = earlier().find(name);
+        const auto old = before.find(name);
         if (found.count(name)) {
             EXPECT_TRUE(found.at(name) == content ||
-                        (old != earlier().end() && found.at(name) == old->second))
+                        (old != before.end() && found.at(name) == old->second))
                 << name.toStdString();
         } else {
-            EXPECT_TRUE(old == earlier().end()) << name.toStdString();
+            EXPECT_TRUE(old == before.end()) << name.toStdString();
         }
     }
 }
