@@ -2,7 +2,8 @@
 # Sets up a Debian 12 machine, builds, and then starts the game or runs every test.
 #   tools/setup.sh run     install what is missing, build, start the game
 #   tools/setup.sh test    install what is missing, build, run every test
-# MALVOR_BUILD_DIR (default: build), MALVOR_SANITIZE=1 (ASan + UBSan) and MALVOR_COMPILER=clang
+# MALVOR_BUILD_DIR (default: build), MALVOR_SANITIZE=1 (ASan + UBSan), MALVOR_COMPILER=clang,
+# MALVOR_BENCH=1 (the benchmarks too) and MALVOR_FUZZ=1 (the libFuzzer targets, clang only)
 # adjust the build. ccache and a faster linker are used when the machine has them.
 set -euo pipefail
 
@@ -55,9 +56,13 @@ fi
 if [ "${MALVOR_SANITIZE:-0}" = 1 ]; then
     options+=(-DMALVOR_SANITIZE=ON)
 fi
+if [ "${MALVOR_FUZZ:-0}" = 1 ]; then
+    options+=(-DMALVOR_FUZZ=ON)
+fi
 if [ "$mode" = test ]; then
-    # Our own runs keep every warning an error.
-    options+=(-DMALVOR_TESTS=ON -DMALVOR_WERROR=ON)
+    # Our own runs keep every warning an error. Benchmarks are built where they are asked for
+    # (CI builds them in its clang stage).
+    options+=(-DMALVOR_TESTS=ON -DMALVOR_WERROR=ON -DMALVOR_BENCH="${MALVOR_BENCH:-OFF}")
 else
     options+=(-DMALVOR_TESTS=OFF -DMALVOR_BENCH=OFF)
 fi
