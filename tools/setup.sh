@@ -17,33 +17,50 @@ case "$build" in /*) ;; *) build=$root/$build ;; esac
 packages=(g++ cmake make ninja-build pkg-config qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
     qt6-translations-l10n qt6-l10n-tools qt6-qpa-plugins libqt6svg6 fonts-comic-neue
     fonts-liberation2)
+later=()
 if [ "$mode" = test ]; then
-    # The suite: GoogleTest, benchmarks, clang for the fuzz targets, Qt's
-    # platform interface to queue input as the window system does, the
-    # independent readers the workbook and printing tests open files with, and
-    # the tools that make and check the Debian package, its manual pages and
-    # its listing in the software centres, the accessibility bus with the
-    # reader that plays the board as a screen reader, the screen reader Orca
-    # with the speech it talks through, and the X tools that read the game's
-    # window as a desktop does.
-    packages+=(googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev qt6-base-private-dev
-        python3 python3-xlrd python3-olefile gnumeric xvfb xauth
-        desktop-file-utils shared-mime-info dpkg-dev file groff-base poppler-utils
-        lintian appstream dbus-daemon at-spi2-core python3-pyatspi xdotool x11-utils lld
-        orca speech-dispatcher speech-dispatcher-espeak-ng)
+    # The suite: GoogleTest, benchmarks, Qt's platform interface to queue input as the window
+    # system does, Xvfb and the desktop database tools its checks are configured with.
+    packages+=(googletest libgtest-dev libbenchmark-dev qt6-base-private-dev xvfb xauth
+        desktop-file-utils shared-mime-info lld)
+    # Needed only once the tests run, so they are installed while the game compiles: clang for
+    # the fuzz targets, the independent readers the workbook and printing tests open files
+    # with, the tools that make and check the Debian package, its manual pages and its listing
+    # in the software centres, the accessibility bus with the reader that plays the board as a
+    # screen reader, the screen reader Orca with the speech it talks through, and the X tools
+    # that read the game's window as a desktop does.
+    later=(clang libclang-rt-14-dev python3 python3-xlrd python3-olefile gnumeric
+        dpkg-dev file groff-base poppler-utils lintian appstream dbus-daemon at-spi2-core
+        python3-pyatspi xdotool x11-utils orca speech-dispatcher speech-dispatcher-espeak-ng)
+    if [ "${MALVOR_COMPILER:-}" = clang ]; then
+        packages+=(clang libclang-rt-14-dev)
+    fi
 fi
 
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo=sudo
-    $sudo apt-get update
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo=sudo
+updated=0
+install_missing() { # packages...
+    local missing=() p
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    done
+    [ ${#missing[@]} -gt 0 ] || return 0
+    if [ "$updated" = 0 ]; then
+        $sudo apt-get update
+        updated=1
+    fi
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+}
+install_missing "${packages[@]}"
+later_pid=""
+if [ ${#later[@]} -gt 0 ]; then
+    later_log=$(mktemp)
+    install_missing "${later[@]}" >"$later_log" 2>&1 &
+    later_pid=$!
+    # Never leave apt running behind a failed build.
+    trap '[ -z "$later_pid" ] || wait "$later_pid" || true; rm -f "$later_log"' EXIT
 fi
-
 jobs=$(nproc 2>/dev/null || echo 2)
 options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 # A folder configured before keeps the generator it was made with.
@@ -74,6 +91,16 @@ run)
     exec "$build/app/malvor-sudoku" "${@:2}"
     ;;
 test)
+    if [ -n "$later_pid" ]; then
+        later_rc=0
+        wait "$later_pid" || later_rc=$?
+        later_pid=""
+        cat "$later_log"
+        if [ "$later_rc" != 0 ]; then
+            echo "setup: the test tools could not be installed" >&2
+            exit 1
+        fi
+    fi
     export QT_QPA_PLATFORM=offscreen
     # The readers were installed above: a missing one fails its checks.
     export MALVOR_REQUIRE_READERS=1
