@@ -5,6 +5,7 @@
 #include "engine/windows/ReportWindow.h"
 #include "files/EndingSignals.h"
 #include "files/windows/FileCommands.h"
+#include "files/windows/PuzzleClipboard.h"
 #include "help/windows/HelpCommands.h"
 #include "help/windows/SuAbout.h"
 #include "help/windows/Uajuda.h"
@@ -60,6 +61,8 @@ void Program::endOnSignalsAsAClose() {
 void Program::attachCommands() {
     // Puzzle files: Abrir, Gravar, Gravar Como and files dropped on the window.
     new FileCommands(*form1_);
+    // A puzzle copied as one line, and pasted as a new game.
+    new PuzzleClipboard(*form1_);
 }
 
 void Program::handleCommandLine(const QStringList& arguments) {

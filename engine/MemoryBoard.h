@@ -21,8 +21,8 @@ public:
 
     MemoryBoard();
 
-    // The line form Sudoku tools exchange: 81 characters row by row from the
-    // top-left cell, digits 1-9 and '.' or '0' for an empty cell.
+    // The line form Sudoku tools exchange (PuzzleLine); the reason for a
+    // refused line in the command-line tool's words.
     static std::optional<MemoryBoard> fromLine(std::string_view line, std::string* error = nullptr);
     // The board as such a line; '.' for every cell without a digit 1..9.
     std::string toLine() const;

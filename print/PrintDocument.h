@@ -24,11 +24,14 @@ public:
 };
 
 // What a job prints: perPage puzzles on each of `pages` pages, or the current
-// puzzle alone (one page, no captions, no maker's site).
+// puzzle alone (one page, no captions, no maker's site). With solutions, as
+// many pages again follow, with the solutions of the same puzzles in the same
+// places.
 struct PageJob {
     int perPage = 9;
     int pages = 1;
     bool current = false;
+    bool solutions = false;
 };
 
 // A puzzle made for its place, with the caption of the level it was made at.

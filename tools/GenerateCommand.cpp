@@ -1,4 +1,5 @@
 #include "engine/MemoryBoard.h"
+#include "engine/PuzzleLine.h"
 #include "engine/Random.h"
 #include "engine/SuGrid.h"
 #include "tools/CliCommand.h"
@@ -48,15 +49,13 @@ int runGenerate(std::span<const std::string> args, std::istream&, std::ostream& 
 
     std::int32_t counter = 0;
     TGridData record(2, counter, 20);
-    std::string line(81, '.');
+    PuzzleLine::Digits digits{};
     // Stops at the first output that fails: the rest could not be seen either.
     for (long long n = 0; n < count && out; ++n) {
         record.Build(RemovalAttempts(static_cast<int>(level)));
-        for (int i = 0; i < 81; ++i) {
-            const int value = record.Cells[i % 9][i / 9];
-            line[i] = value == 0 ? '.' : static_cast<char>('0' + value);
-        }
-        out << line << '\n';
+        for (int i = 0; i < PuzzleLine::Cells; ++i)
+            digits[i] = static_cast<std::uint8_t>(record.Cells[i % 9][i / 9]);
+        out << PuzzleLine::write(digits) << '\n';
     }
     return out ? ExitOk : ExitFailed;
 }

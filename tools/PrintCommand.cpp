@@ -20,6 +20,7 @@ namespace {
 struct PrintOptions : BatchOptions {
     long long pages = 1;
     long long perPage = 9;
+    bool solutions = false;
 };
 
 // Fonts need a GUI application. The tool shows no window, so it never needs
@@ -48,6 +49,7 @@ int runPrint(std::span<const std::string> args, std::istream&, std::ostream& out
     options.push_back({"--per-page", {}, [&](const std::string& v) {
                            return parseNumber(v, 1, PageGeometry::Places, o.perPage);
                        }});
+    options.push_back({"--solutions", [&] { o.solutions = true; }, {}});
     if (!parseOptions(args, options, err, "print") || !o.check(err, "print"))
         return ExitUsage;
 
@@ -86,7 +88,7 @@ int runPrint(std::span<const std::string> args, std::istream&, std::ostream& out
 
     try {
         TPdfPages pdf(o.out, TPdfPages::A4Page(), TPdfPages::Resolution);
-        PrintDocument(pdf, {int(o.perPage), int(o.pages), false}, makePuzzle);
+        PrintDocument(pdf, {int(o.perPage), int(o.pages), false, o.solutions}, makePuzzle);
     } catch (const FileError& e) {
         reportFileError(err, "print", e);
         return ExitFailed;
@@ -95,9 +97,11 @@ int runPrint(std::span<const std::string> args, std::istream&, std::ostream& out
         return ExitFailed;
     }
     // A line for whoever reads standard output; there is no one when it was closed.
-    if (!closedAtStart(STDOUT_FILENO))
-        out << escapeForMessage(o.outBytes) << ": " << o.pages
-            << (o.pages == 1 ? " page" : " pages") << "\n";
+    if (!closedAtStart(STDOUT_FILENO)) {
+        const long long pages = o.solutions ? 2 * o.pages : o.pages;
+        out << escapeForMessage(o.outBytes) << ": " << pages << (pages == 1 ? " page" : " pages")
+            << "\n";
+    }
     return ExitOk;
 }
 
@@ -106,14 +110,18 @@ int runPrint(std::span<const std::string> args, std::istream&, std::ostream& out
 CliCommand printCommand() {
     return {
         "print",
-        "print --out FILE.pdf [--pages 1-99] [--per-page 1-9] [--level 0-3|--random] [--seed S]",
+        "print --out FILE.pdf [--pages 1-99] [--per-page 1-9] [--level 0-3|--random] [--seed S] "
+        "[--solutions]",
         "print: writes worksheets to the PDF file FILE.pdf, on A4 at 600 dpi, laid out as the\n"
         "  game's \"Imprimir\" command prints them: PAGES pages (default 1) of PER-PAGE new\n"
         "  puzzles (default 9), each captioned with its number, the number of puzzles and\n"
         "  its level, made as generate makes them. --level as for generate (default 2);\n"
         "  --random gives the puzzles of a page levels one after another, from a start the\n"
-        "  clock picks (the seed, when given). --seed S repeats a set of worksheets. An\n"
-        "  existing FILE.pdf is replaced only once the new one is complete.\n",
+        "  clock picks (the seed, when given). --seed S repeats a set of worksheets.\n"
+        "  --solutions adds, after the puzzle pages, as many pages with the solutions of\n"
+        "  the same puzzles in the same places, each captioned as its puzzle with\n"
+        "  \"solução\" added. An existing FILE.pdf is replaced only once the new one is\n"
+        "  complete.\n",
         runPrint};
 }
 

@@ -1,4 +1,5 @@
 #include "engine/MemoryBoard.h"
+#include "engine/PuzzleLine.h"
 #include "engine/SolvePuzzle.h"
 #include "tools/CliCommand.h"
 #include "tools/CliIo.h"
@@ -16,7 +17,7 @@ namespace malvor::cli {
 namespace {
 
 // A puzzle line is 81 cells; more than this is never kept in memory.
-constexpr std::size_t LongestLine = 81;
+constexpr std::size_t LongestLine = PuzzleLine::Cells;
 
 class FileDescriptor {
 public:

@@ -173,6 +173,12 @@ void TForm1::createActions() {
     Repetir1 = makeAction(this, "Repetir1", QStringLiteral("&Repetir"));
     Repetir1->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    // The clipboard's usual keys, in this window only: a text field of another
+    // window keeps its own.
+    CopiarPuzzle1 =
+        makeAction(this, "CopiarPuzzle1", QStringLiteral("C&opiar puzzle"), Qt::CTRL | Qt::Key_C);
+    ColarPuzzle1 =
+        makeAction(this, "ColarPuzzle1", QStringLiteral("Colar p&uzzle"), Qt::CTRL | Qt::Key_V);
     RealcarIguais1 =
         makeAction(this, "RealcarIguais1", QString::fromUtf8("R&ealçar números iguais"));
     RealcarIguais1->setCheckable(true);
@@ -271,6 +277,8 @@ void TForm1::createMenus() {
     QMenu* edit = bar->addMenu(QStringLiteral("&Editar"));
     edit->setObjectName(QStringLiteral("Editar1"));
     edit->addActions({Anular1, Repetir1});
+    edit->addSeparator();
+    edit->addActions({CopiarPuzzle1, ColarPuzzle1});
     edit->addSeparator();
     edit->addActions({Limpar1, Bloquear1, Refazer1});
     edit->addSeparator();

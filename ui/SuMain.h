@@ -76,6 +76,8 @@ public:
     QAction* Comajuda1 = nullptr;
     QAction* Anular1 = nullptr;
     QAction* Repetir1 = nullptr;
+    QAction* CopiarPuzzle1 = nullptr;
+    QAction* ColarPuzzle1 = nullptr;
     QAction* RealcarIguais1 = nullptr;
     QAction* MostrarErros1 = nullptr;
     QAction* Notas1 = nullptr;

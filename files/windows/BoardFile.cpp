@@ -55,10 +55,23 @@ void WritePuzzleFile(TForm1& form, const QString& fileName) {
     savePuzzleFile(fileName, boardCells(form.board()));
 }
 
-bool ReadPuzzleFile(TForm1& form, const QString& fileName) {
+namespace {
+
+void clearForPuzzle(TForm1& form) {
     form.interaction().endHighlight();
     form.setLockEnabled(true);
     clearBoard(form.board());
+}
+
+} // namespace
+
+void placePuzzle(TForm1& form, const PuzzleCells& cells) {
+    clearForPuzzle(form);
+    placeCells(form.board(), cells);
+}
+
+bool ReadPuzzleFile(TForm1& form, const QString& fileName) {
+    clearForPuzzle(form);
     const auto cells = loadPuzzleFile(fileName);
     if (!cells) {
         showMessage(&form, QString::fromUtf8("O ficheiro indicado é inválido."));

@@ -18,6 +18,10 @@ void clearBoard(BoardModel& board);
 // Puts the cells on a cleared board: digits 1..9 as text, givens locked and blue.
 void placeCells(BoardModel& board, const PuzzleCells& cells);
 
+// A new puzzle on the main window's board, as a file brings it: Lock
+// enabled, the board cleared, then the cells placed.
+void placePuzzle(TForm1& form, const PuzzleCells& cells);
+
 // Writes the main window's board to the file; the board, the current file and
 // the caption stay as they are. Throws std::runtime_error when it cannot write.
 void WritePuzzleFile(TForm1& form, const QString& fileName);

@@ -85,12 +85,27 @@ void FileCommands::OpenPuzzle() {
     OpenAsStep(form_, name);
 }
 
+namespace {
+
+// What follows every puzzle opened as a new game.
+void openedAs(TForm1& form, const QString& name) {
+    form.UpdateCaption(name);
+    form.PuzzleLocked = true;
+}
+
+} // namespace
+
 void OpenAsStep(TForm1& form, const QString& name) {
     // The game it replaces comes back whole with Anular, its file name too.
     const BoardHistory::Recording step(form.history());
     ReadPuzzleFile(form, name);
-    form.UpdateCaption(name);
-    form.PuzzleLocked = true;
+    openedAs(form, name);
+}
+
+void OpenAsStep(TForm1& form, const PuzzleCells& cells) {
+    const BoardHistory::Recording step(form.history());
+    placePuzzle(form, cells);
+    openedAs(form, QString());
 }
 
 void FileCommands::Save1Click() {

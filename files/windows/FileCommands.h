@@ -6,6 +6,7 @@
 
 namespace malvor {
 
+class PuzzleCells;
 class TForm1;
 
 // The main window's puzzle file commands: Gravar, Gravar Como and Abrir, files
@@ -41,6 +42,9 @@ private:
 
 // Abrir's reading of a chosen file, as one step of the history.
 void OpenAsStep(TForm1& form, const QString& name);
+// A puzzle that comes from no file (pasted), opened the same way: a new game
+// of its own, without a file name, taken back whole with Anular.
+void OpenAsStep(TForm1& form, const PuzzleCells& cells);
 
 // A name typed without extension gets the suffix, as a save dialog would add it.
 QString WithDefaultSuffix(const QString& name, const QString& suffix);

@@ -78,7 +78,8 @@ void PrintCommands::PrintMultipleGrids(int n, int P) {
     std::exception_ptr failure;
     {
         BusyPointer busy;
-        const PageJob job{current ? 1 : n, current ? 1 : P, current};
+        const PageJob job{current ? 1 : n, current ? 1 : P, current,
+                          formImp_.Solucoes->isChecked()};
         try {
             PrintDocument(*pages, job, [&](int, int place) {
                 if (!current)

@@ -12,6 +12,8 @@ namespace malvor {
 
 namespace {
 
+const QString SolutionsSetting = QStringLiteral("ImprimirSolucoes");
+
 QSpinBox* spinEdit(QWidget* parent, const char* name, int top, int maximum) {
     auto* spin = new QSpinBox(parent);
     spin->setObjectName(QLatin1String(name));
@@ -57,16 +59,24 @@ TFormImp::TFormImp(TForm1& form1, QWidget* parent)
       form1_(form1) {
     setObjectName(QStringLiteral("FormImp"));
     setWindowTitle(QStringLiteral("Imprimir"));
-    setFixedSize(323, 134);
+    // One line taller than designed, for the solutions' check box.
+    setFixedSize(323, 163);
 
     nPuzz = spinEdit(this, "nPuzz", 12, 9);
     Label1 = labelFor(nPuzz, "Label1", QString::fromUtf8("Número de Puzzles por Página:"));
     nPags = spinEdit(this, "nPags", 45, 99);
     Label2 = labelFor(nPags, "Label2", QString::fromUtf8("Número de Páginas: "));
-    // Mnemonics on every check box and button, none twice: N, A, I, C, P.
+    // Mnemonics on every check box and button, none twice: N, A, S, I, C, P.
     Aleatorio =
         checkBox(this, "Aleatorio", QString::fromUtf8("&Níveis de Dificuldade Aleatória"), 77);
     ImpAct = checkBox(this, "ImpAct", QStringLiteral("Imprimir Puzzle &actual"), 106);
+    Solucoes = checkBox(this, "Solucoes", QString::fromUtf8("Imprimir &soluções"), 135);
+    {
+        QString stored;
+        if (form1_.settings().HasSetting(SolutionsSetting))
+            form1_.settings().ReadSetting(SolutionsSetting, stored);
+        Solucoes->setChecked(stored == QStringLiteral("1"));
+    }
     BitBtn1 = button(this, "BitBtn1", QStringLiteral("&Imprimir"), 12);
     BitBtn2 = button(this, "BitBtn2", QStringLiteral("&Cancelar"), 54);
     BitBtn3 = button(this, "BitBtn3", QStringLiteral("Im&pressora"), 96);
@@ -74,6 +84,8 @@ TFormImp::TFormImp(TForm1& form1, QWidget* parent)
 
     connect(ImpAct, &QCheckBox::toggled, this, &TFormImp::ImpActClick);
     connect(Aleatorio, &QCheckBox::toggled, this, &TFormImp::AleatorioClick);
+    // Connected once the stored value is shown: a start writes nothing.
+    connect(Solucoes, &QCheckBox::toggled, this, &TFormImp::SolucoesClick);
     connect(BitBtn1, &QPushButton::clicked, this, &TFormImp::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TFormImp::BitBtn2Click);
     connect(BitBtn3, &QPushButton::clicked, this, &TFormImp::BitBtn3Click);
@@ -102,6 +114,11 @@ void TFormImp::ImpActClick() {
 
 void TFormImp::AleatorioClick() {
     ImpAct->setEnabled(!Aleatorio->isChecked());
+}
+
+void TFormImp::SolucoesClick() {
+    form1_.settings().WriteSetting(SolutionsSetting, Solucoes->isChecked() ? QStringLiteral("1")
+                                                                           : QStringLiteral("0"));
 }
 
 void TFormImp::BitBtn1Click() {

@@ -14,7 +14,8 @@ namespace malvor {
 class TForm1;
 
 // The print options window: how many puzzles on how many pages, at random
-// levels or not, or the current puzzle alone; and the printer to use.
+// levels or not, or the current puzzle alone, with their solutions or not;
+// and the printer to use.
 class TFormImp : public QDialog {
     Q_OBJECT
 public:
@@ -26,6 +27,8 @@ public:
     QLabel* Label2 = nullptr; // nPags's label
     QCheckBox* Aleatorio = nullptr;
     QCheckBox* ImpAct = nullptr;
+    // Pages with the solutions after the puzzles; kept in the settings.
+    QCheckBox* Solucoes = nullptr;
     QPushButton* BitBtn1 = nullptr; // Imprimir
     QPushButton* BitBtn2 = nullptr; // Cancelar
     QPushButton* BitBtn3 = nullptr; // Impressora
@@ -35,6 +38,7 @@ public:
     void FormActivate();
     void ImpActClick();
     void AleatorioClick();
+    void SolucoesClick();
     void BitBtn1Click();
     void BitBtn2Click();
     void BitBtn3Click();

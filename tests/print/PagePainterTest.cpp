@@ -286,6 +286,124 @@ TEST(PageLayout, LevelCaptionsKeepTheLastOneForALevelOutsideTheFour) {
             << c.level;
 }
 
+// Answer pages ---------------------------------------------------------------
+
+// A full grid that keeps the rules, its digits renamed by the place, and the
+// puzzle made of its rows 5 to 8 and two of every three cells above them,
+// which has that grid as its one solution.
+const char SolvedGrid[] =
+    "812753649943682175675491283154237896369845721287169534521974368438526917796318452";
+
+PuzzleDigits solvedGrid(int shift) {
+    PuzzleDigits grid{};
+    for (int i = 0; i < 81; ++i)
+        grid[i % 9][i / 9] = (SolvedGrid[i] - '1' + shift) % 9 + 1;
+    return grid;
+}
+
+PuzzleDigits puzzleOf(const PuzzleDigits& grid) {
+    PuzzleDigits puzzle = grid;
+    for (int i = 0; i < 81; ++i)
+        if (i % 3 == 0 && i / 9 < 5)
+            puzzle[i % 9][i / 9] = 0;
+    return puzzle;
+}
+
+// The digits drawn in a place of a page, read back from where they stand.
+PuzzleDigits digitsIn(const RecordingSurface& s, int page, const PageSize& size, int place) {
+    PuzzleDigits read{};
+    const QPoint o = origin(size, place);
+    const int u = size.unit;
+    for (const DrawnText& t : textsOf(s, page)) {
+        if (!isDigit(t.text))
+            continue;
+        const QPointF c = s.box(t).center() - QPointF(o);
+        const int col = int(c.x()) / u;
+        const int row = int(c.y()) / u;
+        if (c.x() >= 0 && c.y() >= 0 && col < 9 && row < 9)
+            read[col][row] = t.text.toInt();
+    }
+    return read;
+}
+
+// With solutions, the puzzle pages are drawn exactly as without them; as
+// many pages follow, each with the solutions of its puzzle page's puzzles in
+// their places, captioned as they are with a word more.
+TEST(AnswerPages, FollowThePuzzlePagesWhichStayAsTheyWere) {
+    const PageSize& size = A4At600;
+    // Page 2, place 1: an empty board, which has many solutions.
+    const auto emptyPlace = [](int page, int place) { return page == 2 && place == 1; };
+    const PuzzleMaker maker = [&](int page, int place) {
+        JobPuzzle puzzle;
+        if (!emptyPlace(page, place))
+            puzzle.digits = puzzleOf(solvedGrid(page * 3 + place));
+        puzzle.levelCaption = QString::fromUtf8(Levels[(page + place) % 4]);
+        return puzzle;
+    };
+    RecordingSurface without(size.width, size.height, size.dpi);
+    PrintDocument(without, {3, 2, false, false}, maker);
+    RecordingSurface with(size.width, size.height, size.dpi);
+    PrintDocument(with, {3, 2, false, true}, maker);
+    EXPECT_EQ(without.pages, 2);
+    ASSERT_EQ(with.pages, 4);
+    EXPECT_EQ(with.finished, 1);
+
+    const auto drawnOn = [](const RecordingSurface& s, int page) {
+        QStringList drawn;
+        for (const DrawnText& t : s.texts)
+            if (t.page == page)
+                drawn << QStringLiteral("%1 @%2,%3 %4pt%5")
+                             .arg(t.text)
+                             .arg(t.baseline.x())
+                             .arg(t.baseline.y())
+                             .arg(t.font.pointSize())
+                             .arg(t.font.bold() ? QStringLiteral(" bold") : QString());
+        for (const DrawnLine& l : s.lines)
+            if (l.page == page)
+                drawn << QStringLiteral("line %1,%2 %3,%4 w%5")
+                             .arg(l.line.x1())
+                             .arg(l.line.y1())
+                             .arg(l.line.x2())
+                             .arg(l.line.y2())
+                             .arg(l.width);
+        return drawn;
+    };
+    for (int page = 1; page <= 2; ++page) {
+        SCOPED_TRACE(testing::Message() << "puzzle page " << page);
+        EXPECT_EQ(drawnOn(with, page), drawnOn(without, page));
+    }
+
+    for (int page = 1; page <= 2; ++page) {
+        SCOPED_TRACE(testing::Message() << "answer page " << page);
+        const int answers = page + 2;
+        const auto texts = textsOf(with, answers);
+        EXPECT_NE(findText(texts, QStringLiteral("Malvor Sudoku")), nullptr);
+        EXPECT_NE(findText(texts, MakerSite), nullptr);
+        const DrawnText* footer =
+            findText(texts, QString::fromUtf8("Soluções - página %1 / 2     ").arg(page));
+        ASSERT_NE(footer, nullptr);
+        EXPECT_NEAR(with.box(*footer).right(), size.width - 150, 1);
+        EXPECT_NEAR(with.box(*footer).top(), size.footer, 1);
+        expectGridLines(with, answers, size, 3);
+
+        for (int place = 0; place < 3; ++place) {
+            SCOPED_TRACE(testing::Message() << "place " << place);
+            const bool empty = emptyPlace(page, place);
+            const QString caption =
+                QString::fromUtf8("%1.6 %2 - %3")
+                    .arg((page - 1) * 3 + place + 1)
+                    .arg(QString::fromUtf8(Levels[(page + place) % 4]))
+                    .arg(QString::fromUtf8(empty ? "sem solução única" : "solução"));
+            const DrawnText* drawn = findText(texts, caption);
+            ASSERT_NE(drawn, nullptr) << caption.toStdString();
+            EXPECT_DOUBLE_EQ(with.box(*drawn).left(), origin(size, place).x());
+            EXPECT_NEAR(with.box(*drawn).bottom(), origin(size, place).y(), 1);
+            const PuzzleDigits shown = digitsIn(with, answers, size, place);
+            EXPECT_EQ(shown, empty ? PuzzleDigits{} : solvedGrid(page * 3 + place));
+        }
+    }
+}
+
 // A document that fails is ended, is not finished, and says why.
 TEST(PrintDocumentFailure, EndsTheDocumentAndNamesTheDevice) {
     const struct {

@@ -186,6 +186,45 @@ TEST_F(PrintCli, SeededRandomLevelsRunOnFromPlaceToPlace) {
     }
 }
 
+// --solutions: the same worksheets, then as many pages with their solutions
+// in the same places, each solving its puzzle by the rules.
+TEST_F(PrintCli, SolutionsFollowTheSameWorksheetsPlaceByPlace) {
+    const QStringList options{"--seed", "11", "--per-page", "5", "--pages", "2"};
+    ASSERT_EQ(print(QStringLiteral("plain.pdf"), options).status, 0);
+    const Outcome o = print(QStringLiteral("w.pdf"), options + QStringList{"--solutions"});
+    ASSERT_EQ(o.status, 0) << o.err.toStdString();
+    EXPECT_EQ(o.out, "w.pdf: 4 pages\n");
+    const QString file = path("w.pdf");
+    ASSERT_EQ(test::pdfInfo(file, QStringLiteral("Pages")), QStringLiteral("4"));
+    const auto words = test::pdfWords(file);
+    for (int page = 1; page <= 2; ++page) {
+        SCOPED_TRACE(testing::Message() << "page " << page);
+        EXPECT_EQ(test::pdfText(file, page), test::pdfText(path("plain.pdf"), page));
+        const QString answerText = test::pdfText(file, page + 2);
+        EXPECT_TRUE(answerText.contains(QString::fromUtf8("Soluções - página %1 / 2").arg(page)));
+        const auto puzzles = test::pdfPuzzles(words, page);
+        const auto answers = test::pdfPuzzles(words, page + 2);
+        for (int k = 0; k < 9; ++k) {
+            SCOPED_TRACE(testing::Message() << "place " << k);
+            ASSERT_EQ(answers[k].has_value(), k < 5);
+            if (k >= 5)
+                continue;
+            const PuzzleDigits& puzzle = *puzzles[k];
+            const PuzzleDigits& answer = *answers[k];
+            for (int i = 0; i < 81; ++i) {
+                EXPECT_NE(answer[i % 9][i / 9], 0) << i;
+                if (puzzle[i % 9][i / 9] != 0) {
+                    EXPECT_EQ(answer[i % 9][i / 9], puzzle[i % 9][i / 9]) << i;
+                }
+            }
+            EXPECT_TRUE(test::keepsTheRules(answer)) << test::lineOf(answer);
+        }
+        const auto captions = captionsOf(answerText);
+        ASSERT_EQ(captions.size(), 5u);
+        EXPECT_EQ(answerText.count(QString::fromUtf8(" - solução")), 5);
+    }
+}
+
 TEST_F(PrintCli, BadArgumentsExitTwoWithOneLineAndWriteNothing) {
     const struct {
         QStringList args;
@@ -350,7 +389,9 @@ TEST_F(PrintCli, HelpDescribesPrint) {
         << all.out.toStdString();
     const Outcome one = run({"print", "--help"});
     EXPECT_EQ(one.status, 0);
-    for (const char* word : {"A4", "600 dpi", "--pages", "--per-page", "--random", "--seed"})
+    EXPECT_TRUE(all.out.contains("[--seed S] [--solutions]")) << all.out.toStdString();
+    for (const char* word :
+         {"A4", "600 dpi", "--pages", "--per-page", "--random", "--seed", "--solutions"})
         EXPECT_TRUE(one.out.contains(QLatin1String(word))) << word;
     EXPECT_TRUE(entries(dir.path()).isEmpty());
 }

@@ -124,7 +124,8 @@ TEST_F(PrintWindow, TheWindowStandsAsDesigned) {
     TFormImp& w = imp();
     EXPECT_EQ(w.objectName(), "FormImp");
     EXPECT_EQ(w.windowTitle(), "Imprimir");
-    EXPECT_EQ(w.size(), QSize(323, 134));
+    // One line taller than designed, for "Imprimir soluções".
+    EXPECT_EQ(w.size(), QSize(323, 163));
     EXPECT_EQ(w.minimumSize(), w.maximumSize());
     const struct {
         QWidget* control;
@@ -133,8 +134,8 @@ TEST_F(PrintWindow, TheWindowStandsAsDesigned) {
     } controls[] = {
         {w.nPuzz, "nPuzz", {10, 12, 46, 21}},          {w.nPags, "nPags", {10, 45, 46, 21}},
         {w.Aleatorio, "Aleatorio", {10, 77, 214, 21}}, {w.ImpAct, "ImpAct", {10, 106, 214, 21}},
-        {w.BitBtn1, "BitBtn1", {226, 12, 85, 25}},     {w.BitBtn2, "BitBtn2", {226, 54, 85, 25}},
-        {w.BitBtn3, "BitBtn3", {226, 96, 85, 25}},
+        {w.Solucoes, "Solucoes", {10, 135, 214, 21}},  {w.BitBtn1, "BitBtn1", {226, 12, 85, 25}},
+        {w.BitBtn2, "BitBtn2", {226, 54, 85, 25}},     {w.BitBtn3, "BitBtn3", {226, 96, 85, 25}},
     };
     for (const auto& c : controls) {
         EXPECT_EQ(c.control->objectName(), c.name);
@@ -153,7 +154,7 @@ TEST_F(PrintWindow, TheWindowStandsAsDesigned) {
     }
     EXPECT_EQ(w.Label1->text(), QString::fromUtf8("Número de Puzzles por Página:"));
     EXPECT_EQ(w.Label2->text(), QString::fromUtf8("Número de Páginas: "));
-    for (QCheckBox* box : {w.Aleatorio, w.ImpAct})
+    for (QCheckBox* box : {w.Aleatorio, w.ImpAct, w.Solucoes})
         EXPECT_LE(box->sizeHint().width(), box->width()) << box->text().toStdString();
     EXPECT_TRUE(w.BitBtn1->isDefault());
 }
@@ -169,6 +170,7 @@ TEST_F(PrintWindow, EveryControlIsNamedByItsTextAndTheButtonsAndCheckBoxesHaveKe
         {"Número de Páginas: ", QAccessible::SpinBox, w.nPags},
         {"Níveis de Dificuldade Aleatória", QAccessible::CheckBox, w.Aleatorio},
         {"Imprimir Puzzle actual", QAccessible::CheckBox, w.ImpAct},
+        {"Imprimir soluções", QAccessible::CheckBox, w.Solucoes},
         {"Imprimir", QAccessible::Button, w.BitBtn1},
         {"Cancelar", QAccessible::Button, w.BitBtn2},
         {"Impressora", QAccessible::Button, w.BitBtn3},
@@ -185,6 +187,7 @@ TEST_F(PrintWindow, EveryControlIsNamedByItsTextAndTheButtonsAndCheckBoxesHaveKe
         {w.BitBtn3, QKeySequence(Qt::ALT | Qt::Key_P)},
         {w.Aleatorio, QKeySequence(Qt::ALT | Qt::Key_N)},
         {w.ImpAct, QKeySequence(Qt::ALT | Qt::Key_A)},
+        {w.Solucoes, QKeySequence(Qt::ALT | Qt::Key_S)},
     };
     for (const auto& [button, key] : keys)
         EXPECT_EQ(QKeySequence::mnemonic(button->text()), key) << button->text().toStdString();
@@ -670,6 +673,98 @@ TEST_F(PrintWindow, ThePrinterChosenInTheDialogStaysChosen) {
 // well or not, the player finds the main window as they left it: their board
 // and file, their locks and Lock, their levels though the job drew others,
 // what they can undo and redo, and the status bar.
+// Answer pages ---------------------------------------------------------------
+
+// Every cell filled, no digit twice in a unit, and the puzzle's digits where
+// the puzzle has them: the solution, by the rules alone.
+bool solves(const PuzzleDigits& puzzle, const PuzzleDigits& solution) {
+    for (int col = 0; col < 9; ++col)
+        for (int row = 0; row < 9; ++row)
+            if (solution[col][row] == 0 ||
+                (puzzle[col][row] != 0 && puzzle[col][row] != solution[col][row]))
+                return false;
+    return test::keepsTheRules(solution);
+}
+
+// "Imprimir soluções": after the puzzle pages, as many pages with their
+// solutions in the same places; the choice stays for the next run.
+TEST_F(PrintWindow, SolutionPagesFollowWithTheSolutionsOfThePrintedPuzzles) {
+    program->formConfig()->setItemIndex(2);
+    answerWindow([](TFormImp& w) {
+        EXPECT_FALSE(w.Solucoes->isChecked()) << "off until the player checks it";
+        w.nPuzz->setValue(4);
+        w.nPags->setValue(2);
+        EXPECT_TRUE(test::activateAccessible(&w, QString::fromUtf8("Imprimir soluções"),
+                                             QAccessible::CheckBox));
+        w.BitBtn1->click();
+    });
+    seam.fileNames.push_back(path("fichas.pdf"));
+    run(form().Imp1);
+    ASSERT_TRUE(seam.messages.empty()) << seam.messageTexts().join('\n').toStdString();
+
+    const QString file = path("fichas.pdf");
+    ASSERT_EQ(test::pdfInfo(file, "Pages"), "4");
+    const auto words = test::pdfWords(file);
+    for (int page = 1; page <= 2; ++page) {
+        SCOPED_TRACE(testing::Message() << "page " << page);
+        const QString puzzleText = test::pdfText(file, page);
+        const QString answerText = test::pdfText(file, page + 2);
+        EXPECT_FALSE(puzzleText.contains(QString::fromUtf8("solu"), Qt::CaseInsensitive));
+        EXPECT_TRUE(puzzleText.contains(QString::fromUtf8("página %1 / 2").arg(page)));
+        EXPECT_TRUE(answerText.contains(QString::fromUtf8("Soluções - página %1 / 2").arg(page)))
+            << answerText.toStdString();
+        EXPECT_TRUE(answerText.contains(MakerSite));
+        const auto puzzles = test::pdfPuzzles(words, page);
+        const auto answers = test::pdfPuzzles(words, page + 2);
+        for (int k = 0; k < 9; ++k) {
+            SCOPED_TRACE(testing::Message() << "place " << k);
+            ASSERT_EQ(puzzles[k].has_value(), k < 4);
+            ASSERT_EQ(answers[k].has_value(), k < 4);
+            if (k >= 4)
+                continue;
+            EXPECT_TRUE(solves(*puzzles[k], *answers[k])) << test::lineOf(*puzzles[k]) << "\n"
+                                                          << test::lineOf(*answers[k]);
+            EXPECT_NE(*puzzles[k], *answers[k]);
+            const QString caption = QString::fromUtf8("%1.8 (médio)").arg((page - 1) * 4 + k + 1);
+            EXPECT_TRUE(puzzleText.contains(caption)) << caption.toStdString();
+            EXPECT_TRUE(answerText.contains(caption + QString::fromUtf8(" - solução")))
+                << caption.toStdString();
+        }
+    }
+
+    // Kept as the player left it, for the next run.
+    program.reset();
+    program = std::make_unique<Program>(QStringList{});
+    imp().PrinterSetupDialog1.PrinterNames = [] { return QStringList(); };
+    EXPECT_TRUE(imp().Solucoes->isChecked());
+}
+
+// The current puzzle alone, typed by hand: its solution on a second page.
+TEST_F(PrintWindow, TheCurrentPuzzlesSolutionFollowsItOnASecondPage) {
+    const std::string typed =
+        "8..........36......7..9.2...5...7.......457.....1...3...1....68..85...1..9....4..";
+    for (int i = 0; i < 81; ++i)
+        form().board().setText(i % 9, i / 9,
+                               typed[i] == '.' ? QStringLiteral(" ") : QString(QChar(typed[i])));
+    answerWindow([](TFormImp& w) {
+        w.ImpAct->setChecked(true);
+        w.Solucoes->click();
+        w.BitBtn1->click();
+    });
+    seam.fileNames.push_back(path("actual.pdf"));
+    run(form().Imp1);
+    const QString file = path("actual.pdf");
+    ASSERT_EQ(test::pdfInfo(file, "Pages"), "2");
+    const auto words = test::pdfWords(file);
+    const auto puzzle = test::pdfPuzzles(words, 1)[0];
+    const auto answer = test::pdfPuzzles(words, 2)[0];
+    ASSERT_TRUE(puzzle && answer);
+    EXPECT_EQ(test::lineOf(*puzzle), typed);
+    EXPECT_TRUE(solves(*puzzle, *answer)) << test::lineOf(*answer);
+    EXPECT_FALSE(test::pdfText(file, 1).contains(QString::fromUtf8("Solução")));
+    EXPECT_TRUE(test::pdfText(file, 2).contains(QString::fromUtf8("Solução")));
+}
+
 TEST_F(PrintWindow, EveryJobLeavesThePlayerWhereTheyWere) {
     const struct {
         const char* what;

@@ -4,7 +4,9 @@
 #include "files/PuzzleFile.h"
 #include "tests/support/PlayerFixture.h"
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -98,6 +100,16 @@ TEST_F(BoardCommandUndo, EveryBoardCommandIsTakenBackAndRepeatedWhole) {
              seam.fileNames.push_back(name);
              key(Qt::CTRL | Qt::Key_A);
              seam.messages.clear(); // "O ficheiro indicado é inválido."
+         },
+         true},
+        // A pasted puzzle is a new game as an opened file is.
+        {"Colar puzzle", true,
+         [&] {
+             std::string pasted = Solved;
+             for (std::size_t i = 0; i < pasted.size(); i += 2)
+                 pasted[i] = '.';
+             QGuiApplication::clipboard()->setText(QString::fromStdString(pasted));
+             key(Qt::CTRL | Qt::Key_V);
          },
          true},
         {"Bloquear after opening", true, [&] { key(Qt::CTRL | Qt::Key_B); }, false},
