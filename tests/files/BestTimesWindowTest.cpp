@@ -130,6 +130,15 @@ TEST_F(BestTimesShown, ABestTimeOfOneRunIsShownByTheNextOnTheLevelPlayed) {
     ASSERT_EQ(seam.shownWindows.size(), 1u);
     EXPECT_TRUE(looked);
     EXPECT_TRUE(QTest::qWaitFor([&] { return view()->hasFocus(); }));
+
+    // Opened again, it starts on the levels, at the level played, whatever
+    // had the keys when it closed.
+    whenShown([&](BestTimesWindow& w) {
+        EXPECT_EQ(w.Niveis->currentIndex(), 1);
+        EXPECT_EQ(QApplication::focusWidget(), w.Niveis->tabBar());
+    });
+    form().MelhoresTempos1->trigger();
+    EXPECT_EQ(seam.shownWindows.size(), 2u);
 }
 
 TEST_F(BestTimesShown, ApagarForgetsTheTimesOnlyAfterSim) {
