@@ -251,6 +251,7 @@ TEST_F(BestTimesStore, WhatIsNoFileWhereTheTimesGoIsNeitherReadNorWritten) {
         {"a link to best times",
          [&] { return write(elsewhere, ours) && QFile::link(elsewhere, file()); }},
         {"a link leading nowhere", [&] { return QFile::link(folder.filePath("nada"), file()); }},
+        {"a link in a loop", [&] { return QFile::link(file(), file()); }},
         {"a link to a device", [&] { return QFile::link(QStringLiteral("/dev/zero"), file()); }},
         {"a named pipe",
          [&] { return ::mkfifo(QFile::encodeName(file()).constData(), 0600) == 0; }},
