@@ -124,12 +124,12 @@ bool BestTimes::clear() {
     return true;
 }
 
-bool BestTimes::read() {
+void BestTimes::read() {
     blocked_.reset();
     damaged_ = false;
     const QFileInfo info(fileName_);
     if (!info.exists() && !info.isSymLink())
-        return true; // nothing there: the times of this run stand
+        return; // nothing there: the times of this run stand
     QByteArray bytes;
     try {
         if (const auto refused = notARegularFile(FileAction::Read, fileName_))
@@ -142,7 +142,7 @@ bool BestTimes::read() {
         blocked_ = error;
         tell(QString::fromUtf8("Os melhores tempos em \"%1\" foram ignorados: %2; fica como está.")
                  .arg(QDir::toNativeSeparators(fileName_), readProblem(error)));
-        return false;
+        return;
     }
     QString why;
     const std::optional<Table> table = decode(bytes, &why);
@@ -151,10 +151,9 @@ bool BestTimes::read() {
         tell(QString::fromUtf8("Os melhores tempos em \"%1\" foram ignorados: o ficheiro %2; "
                                "fica como está até haver um novo melhor tempo.")
                  .arg(QDir::toNativeSeparators(fileName_), why));
-        return false;
+        return;
     }
     table_ = *table;
-    return true;
 }
 
 void BestTimes::write(const Table& table) {

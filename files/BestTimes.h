@@ -78,8 +78,8 @@ public:
     static std::optional<Table> decode(const QByteArray& bytes, QString* why);
 
 private:
-    // Reads the file as it is now; false when it could not be used.
-    bool read();
+    // Takes the times from the file as it is now, when it can be used.
+    void read();
     void write(const Table& table);
     void tell(const QString& line);
 
