@@ -3,7 +3,9 @@
 #include "engine/Random.h"
 #include "engine/windows/PuzzleCommands.h"
 #include "engine/windows/ReportWindow.h"
+#include "files/BestTimes.h"
 #include "files/EndingSignals.h"
+#include "files/windows/BestTimesWindow.h"
 #include "files/windows/FileCommands.h"
 #include "files/windows/PuzzleClipboard.h"
 #include "help/windows/HelpCommands.h"
@@ -41,6 +43,7 @@ Program::Program(const QStringList& arguments) : form1_(std::make_unique<TForm1>
     createFV();
     createFAjuda();
     createFormImp();
+    createBestTimes();
     // What start-up put on the board is no change of the player's: the kept
     // game is written only once the player plays.
     form1_->gameKeeper().startWatching();
@@ -114,6 +117,17 @@ void Program::createFormImp() {
     imp->hide();
     formImp_ = imp;
     printCommands_ = new PrintCommands(*form1_, *imp, *formConfig_, *puzzleCommands_, form1_.get());
+}
+
+void Program::createBestTimes() {
+    bestTimes_ = std::make_unique<BestTimes>();
+    bestTimes_->load();
+    bestTimesWindow_ = new BestTimesWindow(*bestTimes_, form1_.get());
+    TForm1* form = form1_.get();
+    BestTimesWindow* window = bestTimesWindow_;
+    // Opens on the level being played.
+    QObject::connect(form->MelhoresTempos1, &QAction::triggered, window,
+                     [form, window] { window->MelhoresTempos1Click(form->DifficultyLevel); });
 }
 
 bool Program::loadQtTranslations(QCoreApplication& app) {

@@ -8,6 +8,8 @@ class QDialog;
 
 namespace malvor {
 
+class BestTimes;
+class BestTimesWindow;
 class PrintCommands;
 class PuzzleCommands;
 class TForm1;
@@ -44,6 +46,9 @@ public:
     PuzzleCommands* puzzleCommands() const { return puzzleCommands_; }
     // The Print command and its job.
     PrintCommands* printCommands() const { return printCommands_; }
+    // "Melhores tempos": the store read at start, and its window.
+    BestTimes& bestTimes() const { return *bestTimes_; }
+    BestTimesWindow* bestTimesWindow() const { return bestTimesWindow_; }
 
     // Qt's own dialogs and buttons in European Portuguese, whatever the
     // system's locale: Qt's catalogues with ours above them. Returns false
@@ -59,7 +64,9 @@ private:
     void createFV();
     void createFAjuda();
     void createFormImp();
+    void createBestTimes();
 
+    std::unique_ptr<BestTimes> bestTimes_;
     std::unique_ptr<TForm1> form1_;
     QDialog* aboutBox_ = nullptr;
     TFormConfig* formConfig_ = nullptr;
@@ -69,6 +76,7 @@ private:
     QDialog* formImp_ = nullptr;
     PuzzleCommands* puzzleCommands_ = nullptr;
     PrintCommands* printCommands_ = nullptr;
+    BestTimesWindow* bestTimesWindow_ = nullptr;
 };
 
 } // namespace malvor

@@ -1,18 +1,16 @@
 #include "ui/GameKeeper.h"
 
 #include "files/AtomicSaveFile.h"
+#include "files/DataFolder.h"
 #include "files/FileError.h"
 #include "files/RegularFile.h"
 #include "ui/DialogSeam.h"
 #include "ui/FileErrorText.h"
 #include "ui/SuMain.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
-#include <cerrno>
 #include <cstdio>
 
 namespace malvor {
@@ -25,18 +23,6 @@ const char* const NotKept = " O jogo em curso não foi guardado.";
 
 void tell(const QString& line) {
     std::fprintf(stderr, "malvor-sudoku: %s\n", line.toLocal8Bit().constData());
-}
-
-// A link, a named pipe or a folder where the kept game goes: neither read
-// nor written over, whatever it leads to.
-std::optional<FileError> notAFile(FileAction action, const QString& name) {
-    const QFileInfo info(name);
-    if (info.isSymLink() || (info.exists() && !info.isFile() && !info.isDir()))
-        return FileError(action, FileProblem::NotRegularFile, name,
-                         QStringLiteral("Not a regular file"));
-    if (info.isDir())
-        return FileError(action, FileProblem::IsFolder, name, FileError::systemText(EISDIR));
-    return std::nullopt;
 }
 
 QString causeOf(const FileError& error) {
@@ -60,8 +46,7 @@ GameKeeper::GameKeeper(TForm1& form) : QObject(&form), form_(form) {
 }
 
 QString GameKeeper::fileName() {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
-           QStringLiteral("/jogo-em-curso.txt");
+    return dataFolderFile(QStringLiteral("jogo-em-curso.txt"));
 }
 
 void GameKeeper::setEnabled(bool on) {
@@ -76,7 +61,7 @@ void GameKeeper::setEnabled(bool on) {
     // Switched off: the next start is as it always was, whatever was kept.
     timer_.stop();
     changed_ = false;
-    if (watching_ && !blocked_ && !notAFile(FileAction::Write, fileName()))
+    if (watching_ && !blocked_ && !notARegularFile(FileAction::Write, fileName()))
         QFile::remove(fileName());
 }
 
@@ -123,7 +108,7 @@ void GameKeeper::keepAtEnd() {
 void GameKeeper::write(const KeptGame& game) {
     const QString name = fileName();
     try {
-        if (const auto refused = notAFile(FileAction::Write, name))
+        if (const auto refused = notARegularFile(FileAction::Write, name))
             throw *refused;
         QDir().mkpath(QFileInfo(name).absolutePath());
         saveFileAtomically(name, encodeKeptGame(game));
@@ -146,22 +131,6 @@ void GameKeeper::tellFailure(const FileError& error) {
         showError(&form_, text);
 }
 
-QString GameKeeper::moveAside(const QString& name) {
-    const QFileInfo info(name);
-    const QString stamp =
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
-    for (int n = 1; n < 100; ++n) {
-        const QString aside =
-            info.absolutePath() + u'/' + info.completeBaseName() + QStringLiteral("-ilegivel-") +
-            stamp + (n > 1 ? u'-' + QString::number(n) : QString()) + u'.' + info.suffix();
-        // Never over another file: one put aside earlier stays too.
-        if (!QFileInfo::exists(aside) && !QFileInfo(aside).isSymLink() &&
-            QFile::rename(name, aside))
-            return aside;
-    }
-    return {};
-}
-
 bool GameKeeper::resume() {
     if (!enabled_)
         return false;
@@ -170,7 +139,7 @@ bool GameKeeper::resume() {
         return false;
     QByteArray bytes;
     try {
-        if (const auto refused = notAFile(FileAction::Read, name))
+        if (const auto refused = notARegularFile(FileAction::Read, name))
             throw *refused;
         const std::unique_ptr<QFile> file = openRegularFile(name);
         bytes = file->read(KeptGameMaxBytes + 1);
@@ -185,7 +154,7 @@ bool GameKeeper::resume() {
     if (!game) {
         // Set aside, so a game of another version or one to mend is not lost
         // to the next write.
-        const QString aside = moveAside(name);
+        const QString aside = setAsideUnreadable(name);
         if (aside.isEmpty()) {
             blocked_ = true;
             tell(QString::fromUtf8("O jogo guardado em \"%1\" %2 e foi ignorado; fica onde está.")

@@ -74,7 +74,6 @@ private:
     KeptGame currentGame() const;
     void write(const KeptGame& game);
     void tellFailure(const FileError& error);
-    QString moveAside(const QString& name);
 
     TForm1& form_;
     QTimer timer_;

@@ -25,10 +25,9 @@ TFormConfig::TFormConfig(TForm1& form1, QWidget* parent)
     RNivel->setObjectName(QStringLiteral("RNivel"));
     RNivelItems = new QButtonGroup(this);
     auto* grid = new QGridLayout(RNivel);
-    const char* items[] = {"Muito Fácil", "Fácil", "Médio", "Difícil"};
     // Two columns, filled column by column.
     for (int i = 0; i < 4; ++i) {
-        auto* item = new QRadioButton(QString::fromUtf8(items[i]), RNivel);
+        auto* item = new QRadioButton(LevelName(i), RNivel);
         item->setObjectName(QStringLiteral("RNivel%1").arg(i));
         RNivelItems->addButton(item, i);
         grid->addWidget(item, i % 2, i / 2);
@@ -53,6 +52,11 @@ int TFormConfig::itemIndex() const {
 void TFormConfig::setItemIndex(int index) {
     if (QAbstractButton* item = RNivelItems->button(index))
         item->setChecked(true);
+}
+
+QString TFormConfig::LevelName(int index) {
+    static const char* names[] = {"Muito Fácil", "Fácil", "Médio", "Difícil"};
+    return index >= 0 && index < 4 ? QString::fromUtf8(names[index]) : QString();
 }
 
 QString TFormConfig::LevelLabel(int index) {

@@ -24,6 +24,8 @@ public:
     int itemIndex() const;
     void setItemIndex(int index);
 
+    // "Muito Fácil" .. "Difícil", as the radio group names the levels.
+    static QString LevelName(int index);
     // "muito fácil" .. "difícil", as the export window's level label shows them.
     static QString LevelLabel(int index);
     // "MF", "F", "M", "D".

@@ -218,6 +218,7 @@ void TForm1::createActions() {
         makeAction(this, "GeraremExcel1", QStringLiteral("Gerar em &Excel"), Qt::Key_F10);
     GeraremExcel1->setToolTip(QStringLiteral("Gerar puzzles em Excel"));
     GeraremExcel1->setIcon(icon("excel"));
+    MelhoresTempos1 = makeAction(this, "MelhoresTempos1", QStringLiteral("&Melhores tempos"));
 
     Ajuda1 = makeAction(this, "Ajuda1", QStringLiteral("&Ajuda"), {}, Qt::Key_F1);
     Ajuda1->setToolTip(QStringLiteral("Regras e comandos do programa"));
@@ -295,6 +296,8 @@ void TForm1::createMenus() {
     puzzle->addActions({Solve2, Sugestao1, VerificarSoluo1});
     puzzle->addSeparator();
     puzzle->addAction(GeraremExcel1);
+    puzzle->addSeparator();
+    puzzle->addAction(MelhoresTempos1);
 
     QMenu* help = bar->addMenu(QStringLiteral("&Ajuda"));
     help->setObjectName(QStringLiteral("Ajuda2"));

@@ -89,6 +89,7 @@ public:
     QAction* Solve2 = nullptr;
     QAction* VerificarSoluo1 = nullptr;
     QAction* GeraremExcel1 = nullptr;
+    QAction* MelhoresTempos1 = nullptr;
     QAction* Ajuda1 = nullptr;
     QAction* About1 = nullptr;
     // The tool bar's Configurar button has a handler of its own.

@@ -142,7 +142,7 @@ TEST_F(HelpDocument, DescribesEveryMenuCommandInMenuOrder) {
           "Mostrar erros", "Notas", "Limpar notas automaticamente"}},
         {"Puzzle:",
          {"Gerar Novo", "Configurar", "Resolver", QString::fromUtf8("Sugestão"),
-          QString::fromUtf8("Verificar Solução"), "Gerar em Excel"}},
+          QString::fromUtf8("Verificar Solução"), "Gerar em Excel", "Melhores tempos"}},
         {"Ajuda:", {"Ajuda", "Sobre"}},
     };
     int at = find(QString::fromUtf8("OPÇÕES DOS MENUS:"));

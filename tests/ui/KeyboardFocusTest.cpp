@@ -3,6 +3,7 @@
 // keyboard; the number bar's clicks never take them; Tab finds the board
 // first; every window opens on its current choice. Keys go in as the window
 // system delivers them: to the active window, shortcuts first.
+#include "files/windows/BestTimesWindow.h"
 #include "print/windows/Unit3.h"
 #include "tests/support/PlayerFixture.h"
 #include "tests/support/SinglesChecker.h"
@@ -195,6 +196,9 @@ TEST_F(KeyboardFocus, EveryWindowClosedWithEscapeGivesTheKeysBack) {
         {"Gerar em Excel, F10", {Qt::Key_F10}, program->frmXLs()},
         {"Ajuda, F1", {Qt::Key_F1}, program->fAjuda()},
         {"Sobre from its menu", {Qt::ALT | Qt::Key_A, Qt::Key_S}, program->aboutBox()},
+        {"Melhores tempos from its menu",
+         {Qt::ALT | Qt::Key_P, Qt::Key_M},
+         program->bestTimesWindow()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

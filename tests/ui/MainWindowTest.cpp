@@ -501,7 +501,9 @@ TEST_F(MainWindow, MenusHoldEveryCommandWithItsCaptionShortcutAndSeparators) {
           {"&Sugestão", "F6"},
           {"&Verificar Solução", "F9"},
           {"", nullptr},
-          {"Gerar em &Excel", "F10"}}},
+          {"Gerar em &Excel", "F10"},
+          {"", nullptr},
+          {"&Melhores tempos", ""}}},
         {"&Ajuda", {{"&Ajuda", ""}, {"&Sobre", ""}}}};
     const QList<QAction*> top = f.menuBar()->actions();
     ASSERT_EQ(top.size(), 4);
