@@ -168,8 +168,9 @@ TEST_F(Clock, PausaHidesTheBoardStopsTheClockAndAKeyOrAClickOnTheBoardResumes) {
         key(Qt::Key_F7);
         ASSERT_TRUE(form().Pausa1->isChecked()) << way.name;
         EXPECT_TRUE(news().contains(QStringLiteral("Pausa"))) << way.name;
-        // No digit shows, nor the givens' blue.
+        // No digit shows, nor the givens' blue, and none is heard.
         EXPECT_FALSE(inked(shot(), view()->rect(), bluish)) << way.name;
+        EXPECT_EQ(cellName(0, 1), QStringLiteral("Linha 2, Coluna 1: em pausa")) << way.name;
         for (QAction* waits :
              {form().Sugestao1, form().Solve2, form().VerificarSoluo1, form().Refazer1})
             EXPECT_FALSE(waits->isEnabled())
@@ -183,6 +184,7 @@ TEST_F(Clock, PausaHidesTheBoardStopsTheClockAndAKeyOrAClickOnTheBoardResumes) {
         // Resuming plays nothing.
         EXPECT_EQ(text(0, 0).trimmed(), QString()) << way.name;
         EXPECT_TRUE(inked(shot(), view()->rect(), bluish)) << way.name;
+        EXPECT_EQ(cellName(0, 1), QStringLiteral("Linha 2, Coluna 1: 9, dado")) << way.name;
         EXPECT_TRUE(form().Sugestao1->isEnabled()) << way.name;
         now += 5000;
         EXPECT_EQ(seconds(), before + 5) << way.name;
