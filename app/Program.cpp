@@ -14,6 +14,7 @@
 #include "print/windows/PrintCommands.h"
 #include "print/windows/Unit3.h"
 #include "ui/GameKeeper.h"
+#include "ui/GameSession.h"
 #include "ui/SuConfig.h"
 #include "ui/SuMain.h"
 #include "workbook/windows/XLS_Export.h"
@@ -128,6 +129,9 @@ void Program::createBestTimes() {
     // Opens on the level being played.
     QObject::connect(form->MelhoresTempos1, &QAction::triggered, window,
                      [form, window] { window->MelhoresTempos1Click(form->DifficultyLevel); });
+    // A generated puzzle the player finished without Resolver is measured against the best.
+    QObject::connect(&form->gameSession(), &GameSession::gameFinished, window,
+                     &BestTimesWindow::gameFinished);
 }
 
 bool Program::loadQtTranslations(QCoreApplication& app) {

@@ -211,7 +211,9 @@ QString boardCellName(const BoardModel& board, int col, int row) {
 }
 
 QString boardCellShownName(const BoardView& view, int col, int row) {
-    // Heard as it is seen: a digit drawn red clashes.
+    // Heard as it is seen: nothing of the board while paused, and a digit drawn red clashes.
+    if (view.paused())
+        return QStringLiteral("Linha %1, Coluna %2: em pausa").arg(row + 1).arg(col + 1);
     return boardCellName(view.model(), col, row) +
            (view.clashShown(col, row) ? QStringLiteral(", em conflito") : QString());
 }

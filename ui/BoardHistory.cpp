@@ -60,6 +60,7 @@ void BoardHistory::end() {
     }
     if (matters)
         push(std::move(step));
+    emit stepEnded(matters);
 }
 
 void BoardHistory::push(Step step) {

@@ -81,6 +81,8 @@ public:
     void enter(int col, int row, const QString& text);
 
     bool canUndo() const { return done_ > 0; }
+    // How many steps are on the board: where undo and redo stand.
+    std::size_t position() const { return done_; }
     bool canRedo() const { return done_ < steps_.size(); }
 
     // Takes back the last step, or repeats the last one taken back; false
@@ -99,6 +101,8 @@ public:
 signals:
     // canUndo() or canRedo() may have changed, or a step was taken.
     void changed();
+    // A command's step is over; kept: it changed something and can be taken back.
+    void stepEnded(bool kept);
 
 private:
     void begin();

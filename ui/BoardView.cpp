@@ -187,6 +187,16 @@ void BoardView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
 }
 
+void BoardView::setPaused(bool on) {
+    if (on == paused_)
+        return;
+    paused_ = on;
+    pressedCol_ = pressedRow_ = -1;
+    // Not a digit nor a note shows, nor the boxes they stand in.
+    client_->setVisible(!on);
+    update();
+}
+
 void BoardView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QRect client = clientRect();
@@ -195,6 +205,12 @@ void BoardView::paintEvent(QPaintEvent* event) {
     painter.fillRect(QRect(0, height() - FrameWidth, width(), FrameWidth), FrameColour);
     painter.fillRect(QRect(0, 0, FrameWidth, height()), FrameColour);
     painter.fillRect(QRect(width() - FrameWidth, 0, FrameWidth, height()), FrameColour);
+    if (paused_) {
+        painter.fillRect(client, palette().color(QPalette::Base));
+        painter.setPen(palette().color(QPalette::Text));
+        painter.drawText(client, Qt::AlignCenter, QStringLiteral("Pausa"));
+        return;
+    }
     painter.setFont(font());
     QFont noteFont = font();
     // Smaller than the digits, and no taller than a note's place: nine marks
@@ -264,6 +280,11 @@ void BoardView::drawEmptyMark(QPainter& painter, int col, int row) const {
 }
 
 void BoardView::mousePressEvent(QMouseEvent* event) {
+    if (paused_) {
+        event->accept();
+        emit resumeRequested();
+        return;
+    }
     int col = 0, row = 0;
     if (!cellAt(event->position().toPoint(), col, row)) {
         QWidget::mousePressEvent(event);
@@ -290,6 +311,17 @@ void BoardView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void BoardView::keyPressEvent(QKeyEvent* event) {
+    // Any key but a modifier on its own takes the game back, and plays nothing.
+    if (paused_) {
+        const int key = event->key();
+        if (key != Qt::Key_Shift && key != Qt::Key_Control && key != Qt::Key_Alt &&
+            key != Qt::Key_Meta && key != Qt::Key_AltGr && key != Qt::Key_Tab &&
+            key != Qt::Key_Backtab) {
+            event->accept();
+            emit resumeRequested();
+            return;
+        }
+    }
     if (!playKey(*event)) {
         QWidget::keyPressEvent(event);
         return;

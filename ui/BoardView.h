@@ -76,6 +76,11 @@ public:
     int currentRow() const;
     void setCurrentCell(int col, int row);
 
+    // Paused, the board shows only "Pausa": no digit, note or box. A click
+    // or a key on it asks for the game back (resumeRequested) and plays nothing.
+    void setPaused(bool on);
+    bool paused() const { return paused_; }
+
     // Forgets the changes not yet told (cellsSpoken): a batch's boards are no news.
     void dropNews();
 
@@ -92,6 +97,8 @@ signals:
     // to speak (see boardNews); sent when the program waits for the player
     // again, only while an assistive technology listens.
     void cellsSpoken(const QString& text);
+    // A click or a key on the paused board.
+    void resumeRequested();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -133,6 +140,7 @@ private:
     std::array<bool, 81> newsClash_{};
     int newsRefused_ = -1;
     int newsEdge_ = -1;
+    bool paused_ = false;
     bool newsQueued_ = false;
     QWidget* client_ = nullptr;
     std::array<QFrame*, 4> shapes_{};

@@ -4,7 +4,10 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
+#include <QPushButton>
 #include <QUrl>
+#include <algorithm>
+#include <vector>
 
 namespace malvor {
 
@@ -41,6 +44,27 @@ QString runFileDialog(QWidget* parent, QFileDialog::AcceptMode mode, const QStri
         return {};
     return dialog.selectedFiles().constFirst();
 }
+
+} // namespace
+
+int DialogSeam::choose(QWidget* parent, MessageKind kind, const QString& title, const QString& text,
+                       const QStringList& buttons, int defaultButton, int escapeButton) {
+    QMessageBox box(iconFor(kind), title, text, QMessageBox::NoButton, parent);
+    std::vector<QAbstractButton*> made;
+    for (const QString& caption : buttons)
+        made.push_back(box.addButton(caption, made.size() == std::size_t(escapeButton)
+                                                  ? QMessageBox::RejectRole
+                                                  : QMessageBox::AcceptRole));
+    if (defaultButton >= 0 && defaultButton < int(made.size()))
+        box.setDefaultButton(static_cast<QPushButton*>(made[std::size_t(defaultButton)]));
+    if (escapeButton >= 0 && escapeButton < int(made.size()))
+        box.setEscapeButton(made[std::size_t(escapeButton)]);
+    box.exec();
+    const auto chosen = std::find(made.begin(), made.end(), box.clickedButton());
+    return chosen == made.end() ? escapeButton : int(chosen - made.begin());
+}
+
+namespace {
 
 class DesktopDialogs final : public DialogSeam {
 public:

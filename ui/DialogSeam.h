@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 
 class QDialog;
 class QUrl;
@@ -35,6 +36,11 @@ public:
 
     // Hands an address to the desktop (the system's browser for a web link).
     virtual bool openUrl(const QUrl& url) = 0;
+
+    // A box with buttons of its own, left to right; returns the index of the
+    // one chosen. Escape or the close box choose escapeButton.
+    virtual int choose(QWidget* parent, MessageKind kind, const QString& title, const QString& text,
+                       const QStringList& buttons, int defaultButton, int escapeButton);
 };
 
 // The seam in force; the real one unless a test installed another.

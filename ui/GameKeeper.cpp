@@ -70,6 +70,7 @@ void GameKeeper::gameChanged() {
     if (!enabled_ || !watching_ || held_ > 0)
         return;
     changed_ = true;
+    played_ = true;
     if (!timer_.isActive())
         timer_.start();
 }
@@ -84,11 +85,15 @@ KeptGame GameKeeper::currentGame() const {
     game.flags = form_.gameFlags();
     game.level = form_.DifficultyLevel;
     game.history = form_.history().snapshot();
+    game.play = form_.gameSession().record();
     return game;
 }
 
 void GameKeeper::keepNow() {
     timer_.stop();
+    // Time went by since the last write: the kept game's clock follows.
+    if (enabled_ && played_ && held_ == 0 && form_.gameSession().record() != written_)
+        changed_ = true;
     if (!enabled_ || !changed_ || blocked_)
         return;
     if (held_ > 0 && lent_) {
@@ -113,6 +118,7 @@ void GameKeeper::write(const KeptGame& game) {
         QDir().mkpath(QFileInfo(name).absolutePath());
         saveFileAtomically(name, encodeKeptGame(game));
         changed_ = false;
+        written_ = game.play;
         toldCause_.clear();
     } catch (const FileError& error) {
         tellFailure(error);
@@ -170,6 +176,8 @@ bool GameKeeper::resume() {
     form_.setGameFlags(game->flags);
     form_.DifficultyLevel = game->level;
     form_.history().restore(game->history);
+    form_.gameSession().restore(game->play);
+    written_ = game->play;
     return true;
 }
 

@@ -64,6 +64,8 @@ public:
 
     // A write that has not happened yet.
     bool pending() const { return timer_.isActive(); }
+    // The board is lent to a job: its games are not the player's.
+    bool held() const { return held_ > 0; }
 
 public slots:
     // Something of the game changed: a write follows within a second.
@@ -80,6 +82,10 @@ private:
     bool enabled_ = false;
     bool watching_ = false;
     bool changed_ = false;
+    // The player changed the game this run: from then on the clock's time is
+    // worth keeping too.
+    bool played_ = false;
+    PlayRecord written_;
     int held_ = 0;
     std::optional<KeptGame> lent_;
     // What stands where the game goes and must not be written over.

@@ -121,6 +121,14 @@ QByteArray encodeKeptGame(const KeptGame& game) {
     for (const CellState& cell : game.board)
         head += ' ' + encodeCell(cell);
     head += '\n';
+    // Only when there is something to say: a game kept before the clock
+    // existed reads the same, and so does one of a clock that never ran.
+    if (game.play != PlayRecord{}) {
+        const PlayRecord& p = game.play;
+        head += "relogio " + QByteArray::number(p.seconds) + ' ' + QByteArray::number(p.hints) +
+                ' ' + QByteArray::number(p.solves) + ' ' + (p.generated ? '1' : '0') + ' ' +
+                QByteArray::number(p.level) + ' ' + (p.finished ? '1' : '0') + '\n';
+    }
     std::vector<QByteArray> steps;
     steps.reserve(game.history.steps.size());
     for (const BoardHistory::Step& step : game.history.steps) {
@@ -197,6 +205,20 @@ std::optional<KeptGame> decodeKeptGame(const QByteArray& bytes, QString* why) {
     for (int i = 0; i < BoardModel::CellCount; ++i)
         if (!decodeCell(line.fields[i], game.board[i]))
             return fail("está danificado");
+    if (at < lines.size() && lines[at].startsWith("relogio ")) {
+        next("relogio", line);
+        // A hundred years of play is more than any game takes.
+        constexpr long long MaxSeconds = 100LL * 366 * 24 * 3600;
+        long long fields[6] = {};
+        const long long highs[6] = {MaxSeconds, 1000000, 1000000, 1, 3, 1};
+        if (line.fields.size() != 6)
+            return fail("está danificado");
+        for (int i = 0; i < 6; ++i)
+            if (!readInt(line.fields[i], 0, highs[i], fields[i]))
+                return fail("está danificado");
+        game.play = {fields[0],      int(fields[1]), int(fields[2]),
+                     fields[3] == 1, int(fields[4]), fields[5] == 1};
+    }
     long long count = 0;
     long long done = 0;
     if (!next("historia", line) || line.fields.size() != 2 ||

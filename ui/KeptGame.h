@@ -2,6 +2,7 @@
 
 #include "ui/BoardHistory.h"
 #include "ui/BoardModel.h"
+#include "ui/GameSession.h"
 
 #include <QByteArray>
 #include <QString>
@@ -10,13 +11,14 @@
 namespace malvor {
 
 // The game in progress as the next start finds it again: the board with its
-// locks, colours and notes, the commands' state around it, the level and the
-// undo history.
+// locks, colours and notes, the commands' state around it, the level, the
+// undo history and the time, hints and solves the game has taken.
 struct KeptGame {
     BoardModel::State board;
     BoardHistory::Flags flags;
     int level = 2;
     BoardHistory::Snapshot history;
+    PlayRecord play;
     bool operator==(const KeptGame&) const = default;
 };
 

@@ -9,6 +9,7 @@
 #include "ui/GameKeeper.h"
 #include "ui/GuardedApplication.h"
 #include "ui/MenuCheckAccessible.h"
+#include "ui/PlayClock.h"
 #include "ui/StatusPanel.h"
 #include "ui/SuConfig.h"
 
@@ -84,6 +85,11 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     // Whatever changes the game, the kept copy follows.
     connect(&board_, &BoardModel::cellChanged, keeper_, &GameKeeper::gameChanged);
     connect(&history_, &BoardHistory::changed, keeper_, &GameKeeper::gameChanged);
+    // A job's boards are not games of the player's.
+    session_.setLentCheck([this] { return keeper_->held(); });
+    connect(&history_, &BoardHistory::stepEnded, &session_,
+            [this](bool kept) { session_.stepEnded(kept, history_.position()); });
+    connect(&session_, &GameSession::changed, keeper_, &GameKeeper::gameChanged);
 
     createActions();
     createMenus();
@@ -93,6 +99,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     createToolBar();
     createStatusBar();
     keepKeysOnTheBoard();
+    playClock_ = new PlayClock(*this);
+    connect(Relogio1, &QAction::toggled, playClock_, &PlayClock::setShown);
     designSize_ = computeDesignSize();
     setMinimumSize(designSize_);
 
@@ -210,6 +218,10 @@ void TForm1::createActions() {
     Solve2->setToolTip(QStringLiteral("Resolver o puzzle"));
     Solve2->setIcon(icon("solve"));
     Sugestao1 = makeAction(this, "Sugestao1", QString::fromUtf8("&Sugestão"), Qt::Key_F6);
+    Relogio1 = makeAction(this, "Relogio1", QString::fromUtf8("Mostrar re&lógio"));
+    Relogio1->setCheckable(true);
+    Pausa1 = makeAction(this, "Pausa1", QStringLiteral("&Pausa"), Qt::Key_F7, Qt::Key_Pause);
+    Pausa1->setCheckable(true);
     VerificarSoluo1 =
         makeAction(this, "VerificarSoluo1", QString::fromUtf8("&Verificar Solução"), Qt::Key_F9);
     VerificarSoluo1->setToolTip(QString::fromUtf8("Verificar a solução "));
@@ -246,6 +258,7 @@ void TForm1::createActions() {
     connect(LimparNotas1, &QAction::triggered, this, &TForm1::LimparNotas1Click);
     connect(LimparNotas1, &QAction::toggled, &interaction_, &BoardInteraction::setAutoClearNotes);
     connect(Retomar1, &QAction::triggered, this, &TForm1::Retomar1Click);
+    connect(Relogio1, &QAction::triggered, this, &TForm1::Relogio1Click);
     connect(Retomar1, &QAction::toggled, keeper_, &GameKeeper::setEnabled);
     connect(&history_, &BoardHistory::changed, this, &TForm1::updateHistoryActions);
     updateHistoryActions();
@@ -294,6 +307,9 @@ void TForm1::createMenus() {
     puzzle->addActions({Build1, Configurar1});
     puzzle->addSeparator();
     puzzle->addActions({Solve2, Sugestao1, VerificarSoluo1});
+    puzzle->addSeparator();
+    // The game's time: taking a break, and whether its clock shows.
+    puzzle->addActions({Pausa1, Relogio1});
     puzzle->addSeparator();
     puzzle->addAction(GeraremExcel1);
     puzzle->addSeparator();
@@ -564,6 +580,7 @@ void TForm1::readSettings() {
     const int clashes = readSetting(QStringLiteral("Erros"), 0, 0);
     const int clearNotes = readSetting(QStringLiteral("LimparNotas"), 1, 1);
     const int resume = readSetting(QStringLiteral("Retomar"), 0, 0);
+    const int clock = readSetting(QStringLiteral("Relogio"), 0, 0);
     // The stored size is the outer one; until the frame is known it stands for the inside.
     storedOuterSize_ = boundedOuterSize(QSize(width, height));
     resize(storedOuterSize_);
@@ -575,6 +592,7 @@ void TForm1::readSettings() {
     MostrarErros1->setChecked(clashes != 0);
     LimparNotas1->setChecked(clearNotes != 0);
     Retomar1->setChecked(resume != 0);
+    Relogio1->setChecked(clock != 0);
 }
 
 // Status bar ------------------------------------------------------------------
@@ -720,8 +738,15 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 
 // Board commands --------------------------------------------------------------
 
+void TForm1::startNewGame(bool generated, int level) {
+    if (history_.recording())
+        session_.parkForUndo(history_.position(), board_.state());
+    session_.newGame(generated, level);
+}
+
 void TForm1::Limpar1Click() {
     const BoardHistory::Recording step(history_);
+    startNewGame(false, DifficultyLevel);
     interaction_.endHighlight();
     setLockEnabled(true);
     for (int row = 0; row < 9; ++row) {
@@ -848,14 +873,22 @@ void TForm1::Anular1Click() {
     resetStatusText();
     // A solve taken back or repeated: the board is no longer the one the
     // second panel spoke of.
-    if (history_.undo())
+    const std::size_t from = history_.position();
+    const BoardModel::State before = board_.state();
+    if (history_.undo()) {
         setStatusPanel(1, QString());
+        session_.historyMoved(from, before, history_.position(), board_.state());
+    }
 }
 
 void TForm1::Repetir1Click() {
     resetStatusText();
-    if (history_.redo())
+    const std::size_t from = history_.position();
+    const BoardModel::State before = board_.state();
+    if (history_.redo()) {
         setStatusPanel(1, QString());
+        session_.historyMoved(from, before, history_.position(), board_.state());
+    }
 }
 
 void TForm1::updateHistoryActions() {
@@ -881,6 +914,10 @@ void TForm1::LimparNotas1Click() {
 
 void TForm1::Retomar1Click() {
     writeOption("Retomar", Retomar1->isChecked());
+}
+
+void TForm1::Relogio1Click() {
+    writeOption("Relogio", Relogio1->isChecked());
 }
 
 // Candidate popup -------------------------------------------------------------

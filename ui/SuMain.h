@@ -5,6 +5,7 @@
 #include "ui/BoardModel.h"
 #include "ui/EasyReg.h"
 #include "ui/FramePacer.h"
+#include "ui/GameSession.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -26,6 +27,7 @@ namespace malvor {
 
 class BoardView;
 class GameKeeper;
+class PlayClock;
 class StatusPanel;
 class TFormConfig;
 
@@ -84,6 +86,8 @@ public:
     QAction* LimparNotas1 = nullptr;
     QAction* Retomar1 = nullptr;
     QAction* Sugestao1 = nullptr;
+    QAction* Relogio1 = nullptr;
+    QAction* Pausa1 = nullptr;
     QAction* Build1 = nullptr;
     QAction* Configurar1 = nullptr;
     QAction* Solve2 = nullptr;
@@ -133,6 +137,11 @@ public:
     void setGameFlags(const BoardHistory::Flags& flags);
     // Keeps the game in progress for the next start, with "Retomar" on.
     GameKeeper& gameKeeper() { return *keeper_; }
+    // The game in play: its clock, hints and solves, and its finish.
+    GameSession& gameSession() { return session_; }
+    PlayClock& playClock() { return *playClock_; }
+    // A command puts a new game on the board; called before it changes the board.
+    void startNewGame(bool generated, int level);
     void LayoutBoard();
 
     // The inside size at which the board panel is 416 x 416 beside the number
@@ -185,6 +194,7 @@ public slots:
     void MostrarErros1Click();
     void LimparNotas1Click();
     void Retomar1Click();
+    void Relogio1Click();
     void Configurar1Click();
     void Configure1Click();
     void DigitClick(int digit); // D0Click..D9Click
@@ -227,7 +237,9 @@ private:
     BoardHistory history_{board_};
     BoardInteraction interaction_{board_, history_};
     TEasyReg Reg1;
+    GameSession session_;
     GameKeeper* keeper_ = nullptr;
+    PlayClock* playClock_ = nullptr;
     BoardView* view_ = nullptr;
     std::array<QToolButton*, 10> digitButtons_{};
     std::array<StatusPanel*, 3> panels_{};

@@ -4,6 +4,7 @@
 #include "engine/SolutionCheck.h"
 #include "engine/SolvePuzzle.h"
 #include "engine/SuGrid.h"
+#include "engine/windows/FinishWatch.h"
 #include "engine/windows/FormBoard.h"
 #include "engine/windows/ReportWindow.h"
 #include "ui/DialogSeam.h"
@@ -20,12 +21,15 @@ PuzzleCommands::PuzzleCommands(TForm1& form, TFormConfig* config, TFV* fv, QObje
     connect(form.Solve2, &QAction::triggered, this, &PuzzleCommands::Solve2Click);
     connect(form.Sugestao1, &QAction::triggered, this, &PuzzleCommands::Sugestao1Click);
     connect(form.VerificarSoluo1, &QAction::triggered, this, &PuzzleCommands::VerificarSoluo1Click);
+    new FinishWatch(form, this);
 }
 
 void PuzzleCommands::Build1Click() {
     // One step, taken back whole: the game in progress, its notes, locks and
     // file name come back with Anular.
     const BoardHistory::Recording step(form_.history());
+    const int level = config_ ? config_->itemIndex() : form_.DifficultyLevel;
+    form_.startNewGame(true, level);
     form_.interaction().endHighlight();
     form_.resetStatusText();
     BoardModel& board = form_.board();
@@ -35,7 +39,7 @@ void PuzzleCommands::Build1Click() {
             board.setLocked(col, row, false);
             board.setNotes(col, row, 0);
         }
-    const int attempts = RemovalAttempts(config_ ? config_->itemIndex() : form_.DifficultyLevel);
+    const int attempts = RemovalAttempts(level);
     form_.setStatusPanel(0, QStringLiteral("A gerar..."));
     form_.setStatusPanel(1, QStringLiteral(" "));
 
@@ -62,6 +66,8 @@ void PuzzleCommands::Solve2Click() {
     // One step, taken back whole: the board before the solve, the solved one
     // after it, none of the solver's progress in between.
     const BoardHistory::Recording step(form_.history());
+    // A game Resolver touched is not the player's to finish.
+    form_.gameSession().solveUsed();
     form_.interaction().endHighlight();
     form_.resetStatusText();
     // Solve from the givens, the player's digits gone first, only when there
@@ -98,6 +104,9 @@ void PuzzleCommands::Sugestao1Click() {
             board.closed[col][row] = form_.board().locked(col, row);
         }
     const Hint hint = CheckedHint(board);
+    // A digit placed or a mistake named: either helped the player.
+    if (hint.outcome == HintOutcome::Found || hint.outcome == HintOutcome::Wrong)
+        form_.gameSession().hintUsed();
     const QString cell = QStringLiteral("C: %1 - L: %2").arg(hint.col + 1).arg(hint.row + 1);
     switch (hint.outcome) {
     case HintOutcome::Found: {

@@ -98,12 +98,14 @@ void openedAs(TForm1& form, const QString& name) {
 void OpenAsStep(TForm1& form, const QString& name) {
     // The game it replaces comes back whole with Anular, its file name too.
     const BoardHistory::Recording step(form.history());
+    form.startNewGame(false, form.DifficultyLevel);
     ReadPuzzleFile(form, name);
     openedAs(form, name);
 }
 
 void OpenAsStep(TForm1& form, const PuzzleCells& cells) {
     const BoardHistory::Recording step(form.history());
+    form.startNewGame(false, form.DifficultyLevel);
     placePuzzle(form, cells);
     openedAs(form, QString());
 }
@@ -128,6 +130,7 @@ void FileCommands::AcceptFiles(const QStringList& paths) {
     if (paths.size() != 1)
         return;
     const BoardHistory::Recording step(form_.history());
+    form_.startNewGame(false, form_.DifficultyLevel);
     ReadPuzzleFile(form_, paths.constFirst());
     form_.UpdateCaption(paths.constFirst());
 }
@@ -145,6 +148,7 @@ void openFromCommandLine(TForm1& form, const QStringList& arguments) {
     const QString name = absoluteFileName(arguments.constFirst());
     // Start-up runs outside the event loop's error report, so report here.
     try {
+        form.startNewGame(false, form.DifficultyLevel);
         ReadPuzzleFile(form, name);
     } catch (const std::exception& error) {
         reportEscapedError(escapedErrorText(error));

@@ -142,7 +142,8 @@ TEST_F(HelpDocument, DescribesEveryMenuCommandInMenuOrder) {
           "Mostrar erros", "Notas", "Limpar notas automaticamente"}},
         {"Puzzle:",
          {"Gerar Novo", "Configurar", "Resolver", QString::fromUtf8("Sugestão"),
-          QString::fromUtf8("Verificar Solução"), "Gerar em Excel", "Melhores tempos"}},
+          QString::fromUtf8("Verificar Solução"), "Pausa", QString::fromUtf8("Mostrar relógio"),
+          "Gerar em Excel", "Melhores tempos"}},
         {"Ajuda:", {"Ajuda", "Sobre"}},
     };
     int at = find(QString::fromUtf8("OPÇÕES DOS MENUS:"));

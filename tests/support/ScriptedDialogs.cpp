@@ -41,6 +41,16 @@ QMessageBox::StandardButton ScriptedDialogs::message(QWidget*, MessageKind kind,
     return answer;
 }
 
+int ScriptedDialogs::choose(QWidget*, MessageKind, const QString&, const QString& text,
+                            const QStringList& buttons, int defaultButton, int) {
+    choiceBoxes.push_back({text, buttons});
+    if (choices.empty())
+        return defaultButton;
+    const int answer = choices.front();
+    choices.pop_front();
+    return answer;
+}
+
 QString ScriptedDialogs::nextFile(bool save, const QString& caption, const QString& startPath,
                                   const QString& filter, const QString& defaultSuffix) {
     fileDialogs.push_back({save, caption, startPath, filter, defaultSuffix});

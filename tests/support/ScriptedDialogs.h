@@ -39,6 +39,14 @@ public:
     std::vector<FileDialog> fileDialogs;
     std::vector<QDialog*> shownWindows;
     std::vector<QUrl> openedUrls;
+    // Boxes with buttons of their own: answered by index from choices, else
+    // by their default button.
+    std::deque<int> choices;
+    struct Choice {
+        QString text;
+        QStringList buttons;
+    };
+    std::vector<Choice> choiceBoxes;
 
     QStringList messageTexts() const;
     // The texts of the critical boxes: errors that escaped a command.
@@ -53,6 +61,8 @@ public:
                          const QString& filter, const QString& defaultSuffix) override;
     int exec(QDialog* dialog) override;
     bool openUrl(const QUrl& url) override;
+    int choose(QWidget* parent, MessageKind kind, const QString& title, const QString& text,
+               const QStringList& buttons, int defaultButton, int escapeButton) override;
 
 private:
     QString nextFile(bool save, const QString& caption, const QString& startPath,

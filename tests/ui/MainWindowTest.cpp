@@ -501,6 +501,9 @@ TEST_F(MainWindow, MenusHoldEveryCommandWithItsCaptionShortcutAndSeparators) {
           {"&Sugestão", "F6"},
           {"&Verificar Solução", "F9"},
           {"", nullptr},
+          {"&Pausa", "F7"},
+          {"Mostrar re&lógio", ""},
+          {"", nullptr},
           {"Gerar em &Excel", "F10"},
           {"", nullptr},
           {"&Melhores tempos", ""}}},
@@ -1136,7 +1139,7 @@ TEST_F(MainWindow, StartsWithTheDefaultsBesideASettingsFileItCannotUse) {
     // the file keeps its size.
     const QByteArray section =
         "[1.0]\nNivel=1\nAjuda=0\nBarraN=1\nAltura=600\nLargura=640\nRealce=0\nErros=0\n"
-        "LimparNotas=1\nRetomar=0\n";
+        "LimparNotas=1\nRetomar=0\nRelogio=0\n";
     // A settings file of exactly that many bytes, with the level 1 and a width in it.
     const auto settingsOf = [&](qint64 bytes) {
         QByteArray content = section + "\n[pad]\nx=";

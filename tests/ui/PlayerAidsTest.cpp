@@ -573,9 +573,9 @@ TEST_F(PlayerAids, HighlightingIsOffUnlessStored) {
     QSettings settings(QStringLiteral("Malvor"), QStringLiteral("Malvor Sudoku"));
     QStringList keys = settings.allKeys();
     keys.sort();
-    EXPECT_EQ(keys,
-              QStringList({"1.0/Ajuda", "1.0/Altura", "1.0/BarraN", "1.0/Erros", "1.0/Largura",
-                           "1.0/LimparNotas", "1.0/Nivel", "1.0/Realce", "1.0/Retomar"}));
+    EXPECT_EQ(keys, QStringList({"1.0/Ajuda", "1.0/Altura", "1.0/BarraN", "1.0/Erros",
+                                 "1.0/Largura", "1.0/LimparNotas", "1.0/Nivel", "1.0/Realce",
+                                 "1.0/Relogio", "1.0/Retomar"}));
 
     // nullptr: nothing stored. A text that is no whole number leaves it off
     // and stays as it was; any other number than 0 switches it on.

@@ -1,0 +1,375 @@
+// The game's clock, "Pausa" and the finish, played through the real window:
+// time comes from a source the test moves, so no test waits for real seconds.
+#include "app/Program.h"
+#include "engine/windows/FinishWatch.h"
+#include "files/BestTimes.h"
+#include "files/PuzzleFile.h"
+#include "tests/support/AccessibleEvents.h"
+#include "tests/support/PlayerFixture.h"
+#include "tests/support/SingleBoards.h"
+#include "tests/support/SinglesChecker.h"
+#include "ui/GameClock.h"
+#include "ui/GameSession.h"
+#include "ui/PlayClock.h"
+
+#include <QLabel>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <set>
+
+namespace malvor {
+namespace {
+
+// The solution with three cells open, each the last of its row: one solution.
+const std::string Puzzle = [] {
+    std::string p = test::Solution;
+    for (const int i : {0, 40, 80})
+        p[std::size_t(i)] = '.';
+    return p;
+}();
+
+// The fixture's solution by the rules alone: every row, column and box 1..9.
+bool followsTheRules(const std::string& grid) {
+    for (int u = 0; u < 9; ++u) {
+        std::set<char> row, col, box;
+        for (int k = 0; k < 9; ++k) {
+            row.insert(grid[std::size_t(u * 9 + k)]);
+            col.insert(grid[std::size_t(k * 9 + u)]);
+            box.insert(grid[std::size_t((u / 3 * 3 + k / 3) * 9 + u % 3 * 3 + k % 3)]);
+        }
+        for (const auto* unit : {&row, &col, &box})
+            if (*unit != std::set<char>{'1', '2', '3', '4', '5', '6', '7', '8', '9'})
+                return false;
+    }
+    return true;
+}
+
+class Clock : public test::PlayerTest {
+protected:
+    void SetUp() override {
+        // Every clock the program makes counts this test's time.
+        GameClock::setDefaultTimeSource([this] { return now; });
+        test::PlayerTest::SetUp();
+        ASSERT_TRUE(files.isValid());
+    }
+    void TearDown() override {
+        test::PlayerTest::TearDown();
+        GameClock::setDefaultTimeSource({});
+    }
+
+    GameSession& session() { return form().gameSession(); }
+    qint64 seconds() { return session().record().seconds; }
+    QLabel* panel() { return form().StatusBarData->findChild<QLabel*>(QStringLiteral("Relogio")); }
+    bool shows(const QString& text) {
+        return QTest::qWaitFor([&] { return panel()->isVisible() && panel()->text() == text; },
+                               10000);
+    }
+
+    QString puzzleFile(const std::string& puzzle = Puzzle) {
+        const QString file = files.filePath(QStringLiteral("jogo.sku"));
+        PuzzleCells cells;
+        for (int i = 0; i < 81; ++i)
+            if (puzzle[std::size_t(i)] != '.')
+                cells.at(i % 9, i / 9) = {puzzle[std::size_t(i)] - '0', true};
+        savePuzzleFile(file, cells);
+        return file;
+    }
+    // Abrir with the puzzle: a new game.
+    void open(const std::string& puzzle = Puzzle) {
+        seam.fileNames.push_back(puzzleFile(puzzle));
+        key(Qt::CTRL | Qt::Key_A);
+    }
+    int right(int col, int row) { return test::Solution[std::size_t(row * 9 + col)] - '0'; }
+
+    qint64 now = 0;
+    QTemporaryDir files;
+};
+
+TEST_F(Clock, TheTimeShowsAtTheRightOfTheStatusBarOnlyWhileTheOptionIsOn) {
+    ASSERT_NE(panel(), nullptr);
+    EXPECT_FALSE(panel()->isVisible());
+    EXPECT_FALSE(form().Relogio1->isChecked());
+    QWidget* notice = form().StatusBarData->findChild<QWidget*>(QStringLiteral("StatusPanel2"));
+    const QRect noticeBefore = notice->geometry();
+
+    form().Relogio1->trigger();
+    EXPECT_EQ(stored(QStringLiteral("Relogio")), "1");
+    ASSERT_TRUE(shows(QStringLiteral("0:00")));
+    // Beside the panels, whose texts stay where they were.
+    EXPECT_GE(panel()->geometry().left(), notice->geometry().right());
+    EXPECT_EQ(notice->geometry().topLeft(), noticeBefore.topLeft());
+    const std::pair<qint64, const char*> times[] = {{65, "1:05"}, {252, "4:12"}, {3725, "1:02:05"}};
+    for (const auto& [at, text] : times) {
+        now = at * 1000;
+        EXPECT_TRUE(shows(QString::fromLatin1(text))) << text;
+    }
+
+    form().Relogio1->trigger();
+    EXPECT_EQ(stored(QStringLiteral("Relogio")), "0");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !panel()->isVisible(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return notice->geometry() == noticeBefore; }, 10000));
+    // Counted all the same, and shown again at the next start when stored on.
+    EXPECT_EQ(seconds(), 3725);
+    store(QStringLiteral("Relogio"), QStringLiteral("1"));
+    restart();
+    EXPECT_TRUE(form().Relogio1->isChecked());
+    EXPECT_TRUE(shows(QStringLiteral("0:00")));
+}
+
+TEST_F(Clock, EveryNewGameStartsTheClockAgain) {
+    const QString file = puzzleFile();
+    const std::pair<const char*, std::function<void()>> commands[] = {
+        {"Gerar Novo", [&] { key(Qt::Key_F2); }},
+        {"Novo", [&] { key(Qt::CTRL | Qt::Key_N); }},
+        {"Limpar", [&] { key(Qt::CTRL | Qt::Key_L); }},
+        {"Abrir", [&] { open(); }},
+        {"a dropped file", [&] { emit form().filesDropped({file}); }},
+    };
+    for (const auto& [name, command] : commands) {
+        now += 30000;
+        ASSERT_GE(seconds(), 30) << name;
+        command();
+        EXPECT_EQ(seconds(), 0) << name;
+        now += 7000;
+        EXPECT_EQ(seconds(), 7) << name;
+    }
+    // The command line opens a game too.
+    now += 30000;
+    restart({file});
+    EXPECT_EQ(seconds(), 0);
+    EXPECT_EQ(line(), Puzzle);
+}
+
+TEST_F(Clock, PausaHidesTheBoardStopsTheClockAndAKeyOrAClickOnTheBoardResumes) {
+    if (!test::AccessibleEvents::available())
+        GTEST_SKIP() << "this platform has no accessibility to switch on";
+    open();
+    form().Relogio1->trigger();
+    now += 10000;
+    ASSERT_TRUE(shows(QStringLiteral("0:10")));
+    ASSERT_TRUE(inked(shot(), view()->rect(), bluish));
+    test::AccessibleEvents events;
+    const auto news = [&] {
+        QCoreApplication::processEvents();
+        QStringList said = events.names(QAccessible::ObjectShow, QAccessible::Notification);
+        events.heard.clear();
+        return said;
+    };
+
+    struct Way {
+        const char* name;
+        std::function<void()> resume;
+    };
+    keepArmed();
+    arm(right(0, 0));
+    const Way ways[] = {
+        {"a click on a cell", [&] { clickCell(0, 0); }},
+        {"a digit key", [&] { key(Qt::Key(Qt::Key_0 + right(0, 0))); }},
+        {"Pausa again", [&] { key(Qt::Key_F7); }},
+    };
+    for (const Way& way : ways) {
+        key(Qt::Key_F7);
+        ASSERT_TRUE(form().Pausa1->isChecked()) << way.name;
+        EXPECT_TRUE(news().contains(QStringLiteral("Pausa"))) << way.name;
+        // No digit shows, nor the givens' blue, and none is heard.
+        EXPECT_FALSE(inked(shot(), view()->rect(), bluish)) << way.name;
+        EXPECT_EQ(cellName(0, 1), QStringLiteral("Linha 2, Coluna 1: em pausa")) << way.name;
+        for (QAction* waits :
+             {form().Sugestao1, form().Solve2, form().VerificarSoluo1, form().Refazer1})
+            EXPECT_FALSE(waits->isEnabled())
+                << way.name << " " << waits->objectName().toStdString();
+        const qint64 before = seconds();
+        now += 50000;
+        EXPECT_EQ(seconds(), before) << way.name;
+        way.resume();
+        EXPECT_FALSE(form().Pausa1->isChecked()) << way.name;
+        EXPECT_TRUE(news().contains(QStringLiteral("Jogo retomado"))) << way.name;
+        // Resuming plays nothing.
+        EXPECT_EQ(text(0, 0).trimmed(), QString()) << way.name;
+        EXPECT_TRUE(inked(shot(), view()->rect(), bluish)) << way.name;
+        EXPECT_EQ(cellName(0, 1), QStringLiteral("Linha 2, Coluna 1: 9, dado")) << way.name;
+        EXPECT_TRUE(form().Sugestao1->isEnabled()) << way.name;
+        now += 5000;
+        EXPECT_EQ(seconds(), before + 5) << way.name;
+    }
+    // After the pause the board plays as before.
+    clickCell(0, 0);
+    EXPECT_EQ(form().CellNumber(0, 0), right(0, 0));
+}
+
+TEST_F(Clock, MinimisingStopsTheClockButAPausaOutlastsTheRestore) {
+    now += 10000;
+    form().showMinimized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form().isMinimized(); }, 10000));
+    now += 100000;
+    EXPECT_EQ(seconds(), 10);
+    form().showNormal();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form().isMinimized(); }, 10000));
+    now += 5000;
+    EXPECT_EQ(seconds(), 15);
+
+    key(Qt::Key_F7);
+    form().showMinimized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form().isMinimized(); }, 10000));
+    form().showNormal();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form().isMinimized(); }, 10000));
+    now += 100000;
+    EXPECT_EQ(seconds(), 15);
+    EXPECT_TRUE(form().Pausa1->isChecked());
+    EXPECT_TRUE(view()->paused());
+}
+
+TEST_F(Clock, TheLastRightDigitFinishesTheGameWithTheTimeAndTheHints) {
+    ASSERT_TRUE(followsTheRules(test::Solution));
+    form().Relogio1->trigger();
+    struct Case {
+        int hints;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, "Parabéns! Resolveu o puzzle em 4:12."},
+        {1, "Parabéns! Resolveu o puzzle em 4:12 com 1 sugestão."},
+        {2, "Parabéns! Resolveu o puzzle em 4:12 com 2 sugestões."},
+    };
+    keepArmed();
+    for (const Case& c : cases) {
+        open();
+        seam.choiceBoxes.clear();
+        QSignalSpy finished(&session(), &GameSession::gameFinished);
+        for (int h = 0; h < c.hints; ++h)
+            key(Qt::Key_F6);
+        // The cells left, by hand; a wrong digit first, which finishes nothing.
+        std::vector<std::pair<int, int>> open;
+        for (const auto& [col, row] : {std::pair{0, 0}, {4, 4}, {8, 8}})
+            if (form().CellNumber(col, row) == 0)
+                open.push_back({col, row});
+        ASSERT_EQ(open.size(), std::size_t(3 - c.hints)) << c.hints;
+        for (std::size_t i = 0; i + 1 < open.size(); ++i)
+            place(right(open[i].first, open[i].second), open[i].first, open[i].second);
+        const auto [lastCol, lastRow] = open.back();
+        place(right(lastCol, lastRow) % 9 + 1, lastCol, lastRow);
+        now += 252000;
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(seam.choiceBoxes.empty()) << c.hints;
+        place(right(lastCol, lastRow), lastCol, lastRow);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !seam.choiceBoxes.empty(); }, 10000)) << c.hints;
+        EXPECT_EQ(seam.choiceBoxes.front().text, QString::fromUtf8(c.text));
+        EXPECT_EQ(seam.choiceBoxes.front().buttons,
+                  (QStringList{QStringLiteral("Novo jogo"), QStringLiteral("Fechar")}));
+        ASSERT_EQ(finished.size(), 1);
+        EXPECT_EQ(finished.at(0),
+                  (QVariantList{form().DifficultyLevel, qint64(252), c.hints, false}));
+        // The finished game shows its final time.
+        now += 100000;
+        EXPECT_TRUE(shows(QStringLiteral("4:12"))) << c.hints;
+        EXPECT_EQ(seconds(), 252);
+        EXPECT_EQ(seam.choiceBoxes.size(), std::size_t(1));
+    }
+}
+
+TEST_F(Clock, ResolverStopsTheClockWithNoBox) {
+    open();
+    QSignalSpy finished(&session(), &GameSession::gameFinished);
+    now += 30000;
+    key(Qt::Key_F5);
+    ASSERT_EQ(line(), test::Solution);
+    QCoreApplication::processEvents();
+    now += 60000;
+    EXPECT_EQ(seconds(), 30);
+    EXPECT_TRUE(seam.choiceBoxes.empty());
+    EXPECT_EQ(finished.size(), 0);
+    // Taken back and finished by hand, the game is still one Resolver solved.
+    undoKey();
+    keepArmed();
+    place(right(0, 0), 0, 0);
+    place(right(4, 4), 4, 4);
+    place(right(8, 8), 8, 8);
+    ASSERT_EQ(line(), test::Solution);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(seam.choiceBoxes.empty());
+    EXPECT_EQ(finished.size(), 0);
+}
+
+TEST_F(Clock, NovoJogoInTheBoxGeneratesAPuzzleAndStartsItsClock) {
+    open(test::Solution.substr(0, 80) + ".");
+    seam.choices.push_back(0); // Novo jogo
+    now += 40000;
+    keepArmed();
+    place(right(8, 8), 8, 8);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !seam.choiceBoxes.empty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form().statusPanel(0) == "Pronto"; }, 10000));
+    int givens = 0;
+    for (int i = 0; i < 81; ++i)
+        givens += board().locked(i % 9, i / 9);
+    EXPECT_GT(givens, 16);
+    EXPECT_LT(givens, 81);
+    EXPECT_FALSE(session().finished());
+    EXPECT_TRUE(session().record().generated);
+    now += 3000;
+    EXPECT_EQ(seconds(), 3);
+}
+
+// Gerar Novo finished by hand: the time goes among the level's best, which the next run shows.
+TEST_F(Clock, AGeneratedPuzzleFinishedByHandIsABestTimeOfItsLevel) {
+    key(Qt::Key_F2);
+    const int level = form().DifficultyLevel;
+    const std::string puzzle = line();
+    // Generated puzzles give way to singles: the rules alone fill them in.
+    const test::rules::Grid solved = test::rules::fillBySingles(test::rules::gridOf(puzzle));
+    ASSERT_EQ(test::rules::lineOf(solved).find('.'), std::string::npos) << puzzle;
+    ASSERT_TRUE(test::rules::breaksNoRule(solved));
+    keepArmed();
+    now += 95000;
+    for (int i = 0; i < 81; ++i)
+        if (puzzle[std::size_t(i)] == '.')
+            place(solved[std::size_t(i)], i % 9, i / 9);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !seam.choiceBoxes.empty(); }, 10000));
+    EXPECT_EQ(seam.choiceBoxes.front().text,
+              QString::fromUtf8("Parabéns! Resolveu o puzzle em 1:35."));
+
+    restart();
+    const QList<BestTime> best = program->bestTimes().times(level);
+    ASSERT_EQ(best.size(), 1);
+    EXPECT_EQ(best.front().seconds, 95);
+    EXPECT_EQ(best.front().hints, 0);
+    EXPECT_EQ(best.front().date, QDate::currentDate());
+}
+
+TEST_F(Clock, AKeptGameComesBackWithItsTime) {
+    store(QStringLiteral("Retomar"), QStringLiteral("1"));
+    store(QStringLiteral("Relogio"), QStringLiteral("1"));
+    restart();
+    open();
+    keepArmed();
+    place(right(0, 0), 0, 0);
+    key(Qt::Key_F6);
+    now += 125000;
+    form().close();
+    now += 500000; // the program is not running
+    restart();
+    EXPECT_EQ(form().CellNumber(0, 0), right(0, 0));
+    EXPECT_TRUE(shows(QStringLiteral("2:05")));
+    EXPECT_EQ(session().record().hints, 1);
+    now += 10000;
+    EXPECT_TRUE(shows(QStringLiteral("2:15")));
+}
+
+TEST_F(Clock, UndoingANewGameBringsBackTheGameWithItsClock) {
+    open();
+    now += 100000;
+    key(Qt::Key_F2);
+    ASSERT_NE(line(), Puzzle);
+    const std::string generated = line();
+    now += 10000;
+    EXPECT_EQ(seconds(), 10);
+    undoKey();
+    ASSERT_EQ(line(), Puzzle);
+    EXPECT_EQ(seconds(), 100);
+    now += 1000;
+    redoKey();
+    ASSERT_EQ(line(), generated);
+    EXPECT_EQ(seconds(), 10);
+}
+
+} // namespace
+} // namespace malvor
