@@ -12,6 +12,8 @@
 #include "ui/GameSession.h"
 #include "ui/PlayClock.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -124,6 +126,11 @@ TEST_F(Clock, EveryNewGameStartsTheClockAgain) {
         {"Limpar", [&] { key(Qt::CTRL | Qt::Key_L); }},
         {"Abrir", [&] { open(); }},
         {"a dropped file", [&] { emit form().filesDropped({file}); }},
+        {"Colar puzzle",
+         [&] {
+             QGuiApplication::clipboard()->setText(QString::fromStdString(Puzzle));
+             key(Qt::CTRL | Qt::Key_V);
+         }},
     };
     for (const auto& [name, command] : commands) {
         now += 30000;
