@@ -211,9 +211,15 @@ QString boardCellName(const BoardModel& board, int col, int row) {
 }
 
 QString boardCellShownName(const BoardView& view, int col, int row) {
-    // Heard as it is seen: a digit drawn red clashes.
+    // Heard as it is seen: a digit drawn red clashes, an empty cell crossed
+    // in red has no digit left.
+    if (!view.clashShown(col, row))
+        return boardCellName(view.model(), col, row);
+    const int digit = view.model().cellNumber(col, row);
+    const bool empty = digit < 1 || digit > 9;
     return boardCellName(view.model(), col, row) +
-           (view.clashShown(col, row) ? QStringLiteral(", em conflito") : QString());
+           (empty ? QString::fromUtf8(", sem algarismos possíveis")
+                  : QStringLiteral(", em conflito"));
 }
 
 QString boardNews(const BoardView& view, const std::vector<int>& changed,

@@ -26,6 +26,7 @@ namespace malvor {
 
 class BoardView;
 class GameKeeper;
+class NormalWindowSize;
 class StatusPanel;
 class TFormConfig;
 
@@ -78,7 +79,9 @@ public:
     QAction* Repetir1 = nullptr;
     QAction* RealcarIguais1 = nullptr;
     QAction* MostrarErros1 = nullptr;
+    QAction* RealcarLinhas1 = nullptr;
     QAction* Notas1 = nullptr;
+    QAction* PreencherNotas1 = nullptr;
     QAction* LimparNotas1 = nullptr;
     QAction* Retomar1 = nullptr;
     QAction* Sugestao1 = nullptr;
@@ -180,6 +183,8 @@ public slots:
     void Repetir1Click();
     void RealcarIguais1Click();
     void MostrarErros1Click();
+    void RealcarLinhas1Click();
+    void PreencherNotas1Click();
     void LimparNotas1Click();
     void Retomar1Click();
     void Configurar1Click();
@@ -225,6 +230,7 @@ private:
     BoardInteraction interaction_{board_, history_};
     TEasyReg Reg1;
     GameKeeper* keeper_ = nullptr;
+    NormalWindowSize* normalSize_ = nullptr;
     BoardView* view_ = nullptr;
     std::array<QToolButton*, 10> digitButtons_{};
     std::array<StatusPanel*, 3> panels_{};
