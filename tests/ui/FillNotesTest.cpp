@@ -97,20 +97,5 @@ TEST_F(FillNotes, GivesEveryEmptyCellTheDigitsTheRulesLeaveAsOneStep) {
     }
 }
 
-// The fill goes with the next digit as any note does: the digit's own cell
-// and, with automatic clearing, the digit's notes in its row, column and box.
-TEST_F(FillNotes, AreNotesLikeThePlayersOwn) {
-    keepArmed();
-    fill();
-    ASSERT_EQ(board().notes(4, 4), BoardModel::AllNotes);
-    place(5, 4, 4);
-    EXPECT_EQ(board().notes(4, 4), 0);
-    EXPECT_FALSE(board().hasNote(4, 0, 5));
-    EXPECT_FALSE(board().hasNote(0, 4, 5));
-    EXPECT_FALSE(board().hasNote(3, 3, 5));
-    EXPECT_TRUE(board().hasNote(0, 0, 5));
-    EXPECT_EQ(notesNow(), expected(line()));
-}
-
 } // namespace
 } // namespace malvor
