@@ -211,11 +211,17 @@ QString boardCellName(const BoardModel& board, int col, int row) {
 }
 
 QString boardCellShownName(const BoardView& view, int col, int row) {
-    // Heard as it is seen: nothing of the board while paused, and a digit drawn red clashes.
+    // Heard as it is seen: nothing of the board while paused, a digit drawn red clashes, an
+    // empty cell crossed in red has no digit left.
     if (view.paused())
         return QStringLiteral("Linha %1, Coluna %2: em pausa").arg(row + 1).arg(col + 1);
+    if (!view.clashShown(col, row))
+        return boardCellName(view.model(), col, row);
+    const int digit = view.model().cellNumber(col, row);
+    const bool empty = digit < 1 || digit > 9;
     return boardCellName(view.model(), col, row) +
-           (view.clashShown(col, row) ? QStringLiteral(", em conflito") : QString());
+           (empty ? QString::fromUtf8(", sem algarismos possíveis")
+                  : QStringLiteral(", em conflito"));
 }
 
 QString boardNews(const BoardView& view, const std::vector<int>& changed,

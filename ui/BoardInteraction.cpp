@@ -36,14 +36,36 @@ void BoardInteraction::moveCursor(int colSteps, int rowSteps) {
 }
 
 void BoardInteraction::showCursor() {
+    markPointed();
     if (cursorShown_)
         return;
     cursorShown_ = true;
     emit cursorShownChanged();
 }
 
+void BoardInteraction::markPointed() {
+    if (std::exchange(pointed_, true) || !lineHighlighting_)
+        return;
+    emit linesChanged();
+}
+
+void BoardInteraction::setLineHighlighting(bool on) {
+    if (on == lineHighlighting_)
+        return;
+    lineHighlighting_ = on;
+    emit linesChanged();
+}
+
+bool BoardInteraction::inHighlightedLines(int col, int row) const {
+    if (!lineHighlighting_ || !pointed_)
+        return false;
+    return col == cursorCol_ || row == cursorRow_ ||
+           (col / 3 == cursorCol_ / 3 && row / 3 == cursorRow_ / 3);
+}
+
 void BoardInteraction::pointAt(int col, int row) {
     setCursor(col, row);
+    markPointed();
     if (!highlighting_)
         return;
     highlightCol_ = cursorCol_;
@@ -122,6 +144,22 @@ bool BoardInteraction::toggleNote(int col, int row, int digit) {
     return true;
 }
 
+void BoardInteraction::fillNotes() {
+    emit entryStarted();
+    const BoardHistory::Recording step(history_);
+    for (int row = 0; row < BoardModel::Size; ++row)
+        for (int col = 0; col < BoardModel::Size; ++col) {
+            quint16 notes = 0;
+            if (board_.cellNumber(col, row) == 0) {
+                const std::array<bool, 10> allowed = allowedDigits(col, row);
+                for (int d = 1; d <= 9; ++d)
+                    if (allowed[d])
+                        notes |= quint16(1u << d);
+            }
+            board_.setNotes(col, row, notes);
+        }
+}
+
 void BoardInteraction::typeNote(int digit) {
     toggleNote(cursorCol_, cursorRow_, digit);
     pointAt(cursorCol_, cursorRow_);
@@ -161,6 +199,19 @@ std::array<bool, 81> BoardInteraction::clashes() const {
     return clash;
 }
 
+std::array<bool, 81> BoardInteraction::deadEnds() const {
+    std::array<bool, 81> dead{};
+    for (int i = 0; i < BoardModel::CellCount; ++i) {
+        const int col = BoardModel::colOf(i);
+        const int row = BoardModel::rowOf(i);
+        if (board_.cellNumber(col, row) != 0)
+            continue;
+        const std::array<bool, 10> allowed = allowedDigits(col, row);
+        dead[i] = std::none_of(allowed.begin() + 1, allowed.end(), [](bool a) { return a; });
+    }
+    return dead;
+}
+
 void BoardInteraction::setShowClashes(bool on) {
     if (on == showClashes_)
         return;
@@ -189,9 +240,10 @@ std::array<bool, 81> BoardInteraction::shownClashes() const {
         return shown;
     // The option shows the player's own digits; givens keep their blue.
     const std::array<bool, 81> clash = clashes();
+    const std::array<bool, 81> dead = deadEnds();
     for (int i = 0; i < BoardModel::CellCount; ++i)
-        shown[i] =
-            shown[i] || (clash[i] && !board_.locked(BoardModel::colOf(i), BoardModel::rowOf(i)));
+        shown[i] = shown[i] || dead[i] ||
+                   (clash[i] && !board_.locked(BoardModel::colOf(i), BoardModel::rowOf(i)));
     return shown;
 }
 

@@ -66,10 +66,25 @@ public:
     bool notesMode() const { return notesMode_; }
     void setAutoClearNotes(bool on) { autoClearNotes_ = on; }
     bool autoClearNotes() const { return autoClearNotes_; }
+    // Every empty cell's notes become the digits its row, column and box
+    // still allow; filled cells keep none. One step of the history.
+    void fillNotes();
+
+    // With the option on, the row, column and box of the cell the player
+    // points at are tinted; nothing shows until the player points at a cell
+    // or uses the keyboard on the board.
+    void setLineHighlighting(bool on);
+    bool lineHighlighting() const { return lineHighlighting_; }
+    // Whether the cell lies in the tinted row, column or box now.
+    bool inHighlightedLines(int col, int row) const;
 
     // Cells (row by row) whose digit repeats in their row, column or box.
     std::array<bool, 81> clashes() const;
-    // With the option on, the player's clashing digits show at once.
+    // Empty cells (row by row) that no digit fits: their row, column and box
+    // hold all nine.
+    std::array<bool, 81> deadEnds() const;
+    // With the option on, the player's clashing digits and the empty cells
+    // no digit fits show at once.
     void setShowClashes(bool on);
     bool showClashes() const { return showClashes_; }
     // A command found the board wrong: its clashing cells, givens too, are
@@ -102,6 +117,8 @@ signals:
     // An entry starts: the status bar shows its notice again.
     void entryStarted();
     void notesModeChanged(bool on);
+    // The tinted row, column and box may have changed.
+    void linesChanged();
     // Which cells show as clashes may have changed.
     void clashesChanged();
     // The player's entry was refused: the cell is a given, or a note met a filled cell.
@@ -109,12 +126,16 @@ signals:
 
 private:
     void refreshHighlight();
+    void markPointed();
 
     BoardModel& board_;
     BoardHistory& history_;
     int cursorCol_ = 0;
     int cursorRow_ = 0;
     bool cursorShown_ = false;
+    bool lineHighlighting_ = false;
+    // The player has pointed at a cell, or used the keys, in this run.
+    bool pointed_ = false;
     bool highlighting_ = false;
     // The cell pointed at last while highlighting is on; -1: none.
     int highlightCol_ = -1;

@@ -18,6 +18,8 @@ const QColor GridLineColour(0xC0, 0xC0, 0xC0); // silver
 const QColor FrameColour(Qt::black);           // as the box dividers
 // Gold, laid half over a box's shade.
 const QColor TintColour(0xFF, 0xD6, 0x00);
+// Sky blue, laid a third over a box's shade: a light tint, apart from the gold.
+const QColor LineTintColour(0x8C, 0xBE, 0xFF);
 // Crimson: neither the givens' blue nor the black of the digits and dividers.
 const QColor CursorColour(0xB0, 0x00, 0x3A);
 // A dark red: at least 4.5:1 against both box shades and the tints over them.
@@ -64,6 +66,7 @@ BoardView::BoardView(BoardModel& model, BoardInteraction& interaction, QWidget* 
             &BoardView::setHighlightDigit);
     connect(&interaction_, &BoardInteraction::cursorShownChanged, this,
             qOverload<>(&BoardView::update));
+    connect(&interaction_, &BoardInteraction::linesChanged, this, qOverload<>(&BoardView::update));
     connect(&interaction_, &BoardInteraction::clashesChanged, this, &BoardView::refreshClashes);
     connect(&interaction_, &BoardInteraction::entryRefused, this, &BoardView::announceRefusal);
     connect(&interaction_, &BoardInteraction::cursorMoved, this, [this] {
@@ -122,6 +125,21 @@ QColor BoardView::tinted(const QColor& background) {
     return QColor((background.red() + TintColour.red()) / 2,
                   (background.green() + TintColour.green()) / 2,
                   (background.blue() + TintColour.blue()) / 2);
+}
+
+QColor BoardView::lineTinted(const QColor& background) {
+    return QColor((2 * background.red() + LineTintColour.red()) / 3,
+                  (2 * background.green() + LineTintColour.green()) / 3,
+                  (2 * background.blue() + LineTintColour.blue()) / 3);
+}
+
+QColor BoardView::cellFill(int col, int row) const {
+    // The same digit's tint above the lines' tint, as it says more.
+    if (highlightDigit_ > 0 && model_.cellNumber(col, row) == highlightDigit_)
+        return tinted(cellBackground(col, row));
+    if (interaction_.inHighlightedLines(col, row))
+        return lineTinted(cellBackground(col, row));
+    return cellBackground(col, row);
 }
 
 Qt::Alignment BoardView::cellAlignment(int col, int) const {
@@ -223,9 +241,7 @@ void BoardView::paintEvent(QPaintEvent* event) {
             const QRect cell = cellRect(col, row) & client;
             if (!cell.intersects(event->rect()))
                 continue;
-            const bool tint = highlightDigit_ > 0 && model_.cellNumber(col, row) == highlightDigit_;
-            painter.fillRect(cell,
-                             tint ? tinted(cellBackground(col, row)) : cellBackground(col, row));
+            painter.fillRect(cell, cellFill(col, row));
             if (col < 8)
                 painter.fillRect(cell.right(), cell.top(), 1, cell.height(), GridLineColour);
             if (row < 8)

@@ -54,6 +54,11 @@ public:
     int highlightDigit() const { return highlightDigit_; }
     // A box shade with the tint over it: the givens' blue stays readable on both.
     static QColor tinted(const QColor& background);
+    // A box shade under the row, column and box highlight: lighter than the
+    // same-digit tint, and every digit and note stays readable on it.
+    static QColor lineTinted(const QColor& background);
+    // The colour a cell is filled with now, the highlights included.
+    QColor cellFill(int col, int row) const;
     // The frame round the cursor's cell, clear against both box shades and the tint.
     static QColor cursorColour();
     // A digit that clashes, and the player's notes: readable on every shade.

@@ -10,6 +10,7 @@
 #include "ui/GuardedApplication.h"
 #include "ui/MenuCheckAccessible.h"
 #include "ui/PlayClock.h"
+#include "ui/NormalWindowSize.h"
 #include "ui/StatusPanel.h"
 #include "ui/SuConfig.h"
 
@@ -192,10 +193,14 @@ void TForm1::createActions() {
     RealcarIguais1->setCheckable(true);
     MostrarErros1 = makeAction(this, "MostrarErros1", QStringLiteral("Mostrar erro&s"));
     MostrarErros1->setCheckable(true);
+    RealcarLinhas1 =
+        makeAction(this, "RealcarLinhas1", QString::fromUtf8("Realçar linha, coluna e &quadrado"));
+    RealcarLinhas1->setCheckable(true);
     Notas1 = makeAction(this, "Notas1", QStringLiteral("&Notas"));
     Notas1->setCheckable(true);
     Notas1->setToolTip(QStringLiteral("Notas: os números vão para as notas da casa"));
     Notas1->setIcon(icon("notes"));
+    PreencherNotas1 = makeAction(this, "PreencherNotas1", QStringLiteral("&Preencher notas"));
     LimparNotas1 =
         makeAction(this, "LimparNotas1", QStringLiteral("Limpar notas au&tomaticamente"));
     LimparNotas1->setCheckable(true);
@@ -253,6 +258,10 @@ void TForm1::createActions() {
     connect(RealcarIguais1, &QAction::toggled, &interaction_, &BoardInteraction::setHighlighting);
     connect(MostrarErros1, &QAction::triggered, this, &TForm1::MostrarErros1Click);
     connect(MostrarErros1, &QAction::toggled, &interaction_, &BoardInteraction::setShowClashes);
+    connect(RealcarLinhas1, &QAction::triggered, this, &TForm1::RealcarLinhas1Click);
+    connect(RealcarLinhas1, &QAction::toggled, &interaction_,
+            &BoardInteraction::setLineHighlighting);
+    connect(PreencherNotas1, &QAction::triggered, this, &TForm1::PreencherNotas1Click);
     // Not stored: the mode is the player's for this run, as the armed digit is.
     connect(Notas1, &QAction::toggled, &interaction_, &BoardInteraction::setNotesMode);
     connect(LimparNotas1, &QAction::triggered, this, &TForm1::LimparNotas1Click);
@@ -298,9 +307,9 @@ void TForm1::createMenus() {
     edit->addSeparator();
     edit->addAction(BarraNum1);
     edit->addSeparator();
-    edit->addActions({Comajuda1, RealcarIguais1, MostrarErros1});
+    edit->addActions({Comajuda1, RealcarIguais1, RealcarLinhas1, MostrarErros1});
     edit->addSeparator();
-    edit->addActions({Notas1, LimparNotas1});
+    edit->addActions({Notas1, PreencherNotas1, LimparNotas1});
 
     QMenu* puzzle = bar->addMenu(QStringLiteral("&Puzzle"));
     puzzle->setObjectName(QStringLiteral("Puzzle1"));
@@ -581,6 +590,8 @@ void TForm1::readSettings() {
     const int clearNotes = readSetting(QStringLiteral("LimparNotas"), 1, 1);
     const int resume = readSetting(QStringLiteral("Retomar"), 0, 0);
     const int clock = readSetting(QStringLiteral("Relogio"), 0, 0);
+    const int lines = readSetting(QStringLiteral("RealceLinhas"), 0, 0);
+    const int maximised = readSetting(QStringLiteral("Maximizada"), 0, 0);
     // The stored size is the outer one; until the frame is known it stands for the inside.
     storedOuterSize_ = boundedOuterSize(QSize(width, height));
     resize(storedOuterSize_);
@@ -593,6 +604,11 @@ void TForm1::readSettings() {
     LimparNotas1->setChecked(clearNotes != 0);
     Retomar1->setChecked(resume != 0);
     Relogio1->setChecked(clock != 0);
+    RealcarLinhas1->setChecked(lines != 0);
+    // Over the stored size, which stays the size the window goes back to.
+    if (maximised != 0)
+        setWindowState(windowState() | Qt::WindowMaximized);
+    normalSize_ = new NormalWindowSize(*this, storedOuterSize_);
 }
 
 // Status bar ------------------------------------------------------------------
@@ -908,6 +924,14 @@ void TForm1::MostrarErros1Click() {
     writeOption("Erros", MostrarErros1->isChecked());
 }
 
+void TForm1::RealcarLinhas1Click() {
+    writeOption("RealceLinhas", RealcarLinhas1->isChecked());
+}
+
+void TForm1::PreencherNotas1Click() {
+    interaction_.fillNotes();
+}
+
 void TForm1::LimparNotas1Click() {
     writeOption("LimparNotas", LimparNotas1->isChecked());
 }
@@ -980,10 +1004,14 @@ void TForm1::closeEvent(QCloseEvent* event) {
     event->accept();
     // With "Retomar" on, the game as it stands now; nothing otherwise.
     keeper_->keepNow();
-    // The outer size, frame included, as a start-up gives it back.
-    const QSize outer = boundedOuterSize(frameGeometry().size());
+    // The outer size, frame included, as a start-up gives it back; a
+    // maximised window keeps the size it goes back to.
+    const QSize outer = boundedOuterSize(normalSize_->outerSize());
     Reg1.WriteSetting(QStringLiteral("Altura"), QString::number(outer.height()));
     Reg1.WriteSetting(QStringLiteral("Largura"), QString::number(outer.width()));
+    Reg1.WriteSetting(QStringLiteral("Maximizada"), windowState() & Qt::WindowMaximized
+                                                        ? QStringLiteral("1")
+                                                        : QStringLiteral("0"));
 }
 
 void TForm1::showEvent(QShowEvent* event) {

@@ -28,6 +28,7 @@ namespace malvor {
 class BoardView;
 class GameKeeper;
 class PlayClock;
+class NormalWindowSize;
 class StatusPanel;
 class TFormConfig;
 
@@ -82,7 +83,9 @@ public:
     QAction* ColarPuzzle1 = nullptr;
     QAction* RealcarIguais1 = nullptr;
     QAction* MostrarErros1 = nullptr;
+    QAction* RealcarLinhas1 = nullptr;
     QAction* Notas1 = nullptr;
+    QAction* PreencherNotas1 = nullptr;
     QAction* LimparNotas1 = nullptr;
     QAction* Retomar1 = nullptr;
     QAction* Sugestao1 = nullptr;
@@ -192,6 +195,8 @@ public slots:
     void Repetir1Click();
     void RealcarIguais1Click();
     void MostrarErros1Click();
+    void RealcarLinhas1Click();
+    void PreencherNotas1Click();
     void LimparNotas1Click();
     void Retomar1Click();
     void Relogio1Click();
@@ -240,6 +245,7 @@ private:
     GameSession session_;
     GameKeeper* keeper_ = nullptr;
     PlayClock* playClock_ = nullptr;
+    NormalWindowSize* normalSize_ = nullptr;
     BoardView* view_ = nullptr;
     std::array<QToolButton*, 10> digitButtons_{};
     std::array<StatusPanel*, 3> panels_{};

@@ -135,5 +135,69 @@ TEST_F(Clashes, RedAndNotesAreReadableOnEveryShade) {
                   150);
 }
 
+// An empty cell whose row, column and box hold all nine digits is crossed
+// out in the clash's red at once with the option on, heard so, and clean
+// again as soon as a digit it sees goes.
+TEST_F(Clashes, AnEmptyCellNoDigitFitsIsMarkedWhileItLasts) {
+    struct Layout {
+        const char* name;
+        std::pair<int, int> dead;
+        // digit, column, row; the last one placed closes the cell.
+        std::vector<std::tuple<int, int, int>> digits;
+    };
+    const Layout layouts[] = {
+        {"eight in the row, the ninth in the column",
+         {8, 0},
+         {{1, 0, 0},
+          {2, 1, 0},
+          {3, 2, 0},
+          {4, 3, 0},
+          {5, 4, 0},
+          {6, 5, 0},
+          {7, 6, 0},
+          {8, 7, 0},
+          {9, 8, 3}}},
+        {"row, column and box together",
+         {4, 4},
+         {{1, 0, 4},
+          {2, 8, 4},
+          {3, 4, 0},
+          {4, 4, 8},
+          {5, 3, 3},
+          {6, 5, 5},
+          {7, 3, 5},
+          {8, 1, 4},
+          {9, 4, 1}}},
+    };
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        restart();
+        keepArmed();
+        if (form().MostrarErros1->isChecked())
+            form().MostrarErros1->trigger();
+        const auto [col, row] = layout.dead;
+        const QString place =
+            QStringLiteral("Linha %1, Coluna %2: vazio").arg(row + 1).arg(col + 1);
+        for (const auto& [digit, c, r] : layout.digits)
+            this->place(digit, c, r);
+        // Off, as the described game.
+        EXPECT_EQ(red(), std::string(81, '.'));
+        EXPECT_EQ(cellName(col, row), place);
+
+        form().MostrarErros1->trigger();
+        EXPECT_EQ(red(), cells({{col, row}}));
+        EXPECT_EQ(cellName(col, row), place + QString::fromUtf8(", sem algarismos possíveis"));
+
+        // The closing digit goes: so does the mark; back, and it is back.
+        const auto [digit, c, r] = layout.digits.back();
+        this->place(0, c, r);
+        EXPECT_EQ(red(), std::string(81, '.'));
+        EXPECT_EQ(cellName(col, row), place);
+        this->place(digit, c, r);
+        EXPECT_EQ(red(), cells({{col, row}}));
+        form().MostrarErros1->trigger();
+    }
+}
+
 } // namespace
 } // namespace malvor

@@ -489,9 +489,11 @@ TEST_F(MainWindow, MenusHoldEveryCommandWithItsCaptionShortcutAndSeparators) {
           {"", nullptr},
           {"&Com ajuda", ""},
           {"R&ealçar números iguais", ""},
+          {"Realçar linha, coluna e &quadrado", ""},
           {"Mostrar erro&s", ""},
           {"", nullptr},
           {"&Notas", ""},
+          {"&Preencher notas", ""},
           {"Limpar notas au&tomaticamente", ""}}},
         {"&Puzzle",
          {{"&Gerar Novo", "F2"},
@@ -1139,7 +1141,7 @@ TEST_F(MainWindow, StartsWithTheDefaultsBesideASettingsFileItCannotUse) {
     // the file keeps its size.
     const QByteArray section =
         "[1.0]\nNivel=1\nAjuda=0\nBarraN=1\nAltura=600\nLargura=640\nRealce=0\nErros=0\n"
-        "LimparNotas=1\nRetomar=0\nRelogio=0\n";
+        "LimparNotas=1\nRetomar=0\nRelogio=0\nRealceLinhas=0\nMaximizada=0\n";
     // A settings file of exactly that many bytes, with the level 1 and a width in it.
     const auto settingsOf = [&](qint64 bytes) {
         QByteArray content = section + "\n[pad]\nx=";

@@ -18,7 +18,8 @@ TEST_F(OptionSettings, AreReadAndWrittenAsTheOtherOptions) {
     };
     const Option options[] = {{"Erros", &TForm1::MostrarErros1, false},
                               {"LimparNotas", &TForm1::LimparNotas1, true},
-                              {"Retomar", &TForm1::Retomar1, false}};
+                              {"Retomar", &TForm1::Retomar1, false},
+                              {"RealceLinhas", &TForm1::RealcarLinhas1, false}};
     for (const Option& option : options) {
         SCOPED_TRACE(option.name);
         const QString name = QLatin1String(option.name);

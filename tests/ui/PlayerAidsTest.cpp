@@ -574,8 +574,8 @@ TEST_F(PlayerAids, HighlightingIsOffUnlessStored) {
     QStringList keys = settings.allKeys();
     keys.sort();
     EXPECT_EQ(keys, QStringList({"1.0/Ajuda", "1.0/Altura", "1.0/BarraN", "1.0/Erros",
-                                 "1.0/Largura", "1.0/LimparNotas", "1.0/Nivel", "1.0/Realce",
-                                 "1.0/Relogio", "1.0/Retomar"}));
+                                 "1.0/Largura", "1.0/LimparNotas", "1.0/Maximizada", "1.0/Nivel",
+                                 "1.0/Realce", "1.0/RealceLinhas", "1.0/Relogio", "1.0/Retomar"}));
 
     // nullptr: nothing stored. A text that is no whole number leaves it off
     // and stays as it was; any other number than 0 switches it on.
@@ -619,14 +619,14 @@ TEST_F(PlayerAids, EveryNewCommandIsReachedByItsNameAndFromTheKeyboard) {
 
     // The option has no shortcut, like its neighbours: the menu bar is worked
     // from the keyboard: Alt, on to "Editar", open it, up past the notes'
-    // options and "Mostrar erros" below it.
+    // commands, "Mostrar erros" and the lines' highlight below it.
     QTest::keyClick(&form(), Qt::Key_Alt, Qt::AltModifier);
     QTest::keyClick(form().menuBar(), Qt::Key_Right);
     QTest::keyClick(form().menuBar(), Qt::Key_Down);
     QWidget* menu = QApplication::activePopupWidget();
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->objectName(), "Editar1");
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 6; ++i)
         QTest::keyClick(menu, Qt::Key_Up); // from the first item round to the last, and on
     ASSERT_EQ(static_cast<QMenu*>(menu)->activeAction(), form().RealcarIguais1);
     QTest::keyClick(menu, Qt::Key_Return);

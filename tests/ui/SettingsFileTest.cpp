@@ -42,7 +42,7 @@ protected:
              {QByteArray("Nivel=1"), QByteArray("Ajuda=0"), QByteArray("BarraN=1"),
               QByteArray("Altura=600"), QByteArray("Largura=640"), QByteArray("Realce=0"),
               QByteArray("Erros=0"), QByteArray("LimparNotas=1"), QByteArray("Retomar=0"),
-              QByteArray("Relogio=0")})
+              QByteArray("Relogio=0"), QByteArray("RealceLinhas=0"), QByteArray("Maximizada=0")})
             if (leftOut.isEmpty() || !line.startsWith(leftOut))
                 content += line + '\n';
         content += "\n[pad]\nx=";
