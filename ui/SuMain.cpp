@@ -9,8 +9,8 @@
 #include "ui/GameKeeper.h"
 #include "ui/GuardedApplication.h"
 #include "ui/MenuCheckAccessible.h"
-#include "ui/PlayClock.h"
 #include "ui/NormalWindowSize.h"
+#include "ui/PlayClock.h"
 #include "ui/StatusPanel.h"
 #include "ui/SuConfig.h"
 
