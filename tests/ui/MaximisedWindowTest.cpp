@@ -73,7 +73,8 @@ TEST_F(MaximisedWindow, StoredValuesAreReadAsTheOtherOptions) {
         if (value)
             store(QStringLiteral("Maximizada"), QString::fromUtf8(value));
         restart();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return form().isMaximized() == on; }));
+        const bool maximised = on; // a lambda cannot take a structured binding before C++20's fix
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form().isMaximized() == maximised; }));
         EXPECT_EQ(stored(QStringLiteral("Maximizada")), value ? value : "0");
     }
 }
