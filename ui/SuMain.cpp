@@ -133,7 +133,11 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
         reportEscapedError(startupError_);
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+    // The clock watches the window's events and reads the game: the window hides as it is
+    // destroyed, after the game is gone.
+    delete playClock_;
+}
 
 QWidget* TForm1::boardView() const {
     return view_;
