@@ -50,18 +50,6 @@ QString readProblem(const FileError& error) {
 
 } // namespace
 
-QString bestTimeText(qint64 seconds) {
-    const qint64 h = seconds / 3600;
-    const qint64 m = seconds / 60 % 60;
-    const qint64 s = seconds % 60;
-    if (h > 0)
-        return QStringLiteral("%1:%2:%3")
-            .arg(h)
-            .arg(m, 2, 10, QLatin1Char('0'))
-            .arg(s, 2, 10, QLatin1Char('0'));
-    return QStringLiteral("%1:%2").arg(m).arg(s, 2, 10, QLatin1Char('0'));
-}
-
 BestTimes::BestTimes(const QString& fileName) : fileName_(fileName) {}
 
 QString BestTimes::defaultFileName() {

@@ -19,9 +19,6 @@ struct BestTime {
     bool operator==(const BestTime&) const = default;
 };
 
-// A time as the player reads it: "m:ss", and "h:mm:ss" from an hour on.
-QString bestTimeText(qint64 seconds);
-
 // The five best times of each of the four levels, kept in a small text file
 // of their own in the program's data folder: a first line naming the format
 // and its version, then one line per time, "level seconds yyyy-MM-dd hints",

@@ -3,6 +3,7 @@
 #include "files/BestTimes.h"
 #include "ui/DialogSeam.h"
 #include "ui/FileErrorText.h"
+#include "ui/GameClock.h"
 #include "ui/SuConfig.h"
 
 #include <QHBoxLayout>
@@ -92,7 +93,7 @@ void BestTimesWindow::refresh() {
         for (int row = 0; row < times.size(); ++row) {
             const BestTime& time = times[row];
             table->setItem(row, 0, cell(QString::number(row + 1)));
-            table->setItem(row, 1, cell(bestTimeText(time.seconds)));
+            table->setItem(row, 1, cell(GameClock::format(time.seconds)));
             table->setItem(row, 2, cell(time.date.toString(QStringLiteral("dd-MM-yyyy"))));
             table->setItem(row, 3, cell(QString::number(time.hints)));
         }

@@ -3,6 +3,7 @@
 // written over, and a write that fails is told with the old file intact.
 #include "files/BestTimes.h"
 
+#include "tests/support/FileBytes.h"
 #include "tests/support/StandardError.h"
 #include "tests/support/SystemFaults.h"
 
@@ -23,19 +24,14 @@ inline void PrintTo(const BestTime& time, std::ostream* out) {
 
 namespace {
 
+using test::read;
+using test::write;
+
 class BestTimesStore : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(folder.isValid()); }
 
     QString file() const { return folder.filePath(QStringLiteral("melhores-tempos.txt")); }
-    static QByteArray read(const QString& name) {
-        QFile in(name);
-        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
-    }
-    static bool write(const QString& name, const QByteArray& content) {
-        QFile out(name);
-        return out.open(QIODevice::WriteOnly) && out.write(content) == content.size();
-    }
     // A store as the next run finds it, and what it said on standard error.
     std::unique_ptr<BestTimes> loaded(QStringList* said = nullptr) {
         auto store = std::make_unique<BestTimes>(file());
@@ -148,16 +144,6 @@ TEST_F(BestTimesStore, WhatTheReaderRefusesIsNeverRecorded) {
     EXPECT_TRUE(said.isEmpty()) << said.join(u'\n').toStdString();
     EXPECT_EQ(next->times(0), store.times(0));
     EXPECT_EQ(next->times(3), store.times(3));
-}
-
-TEST(BestTimeText, MinutesAndSecondsThenHours) {
-    const std::pair<qint64, const char*> cases[] = {
-        {0, "0:00"},         {7, "0:07"},          {59, "0:59"},      {60, "1:00"},
-        {754, "12:34"},      {3599, "59:59"},      {3600, "1:00:00"}, {3661, "1:01:01"},
-        {36000, "10:00:00"}, {359999, "99:59:59"},
-    };
-    for (const auto& [seconds, text] : cases)
-        EXPECT_EQ(bestTimeText(seconds), QString::fromLatin1(text)) << seconds;
 }
 
 // A file that is not whole or not of this version is ignored with one line,

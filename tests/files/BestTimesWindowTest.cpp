@@ -6,6 +6,7 @@
 
 #include "files/BestTimes.h"
 #include "tests/support/AccessibleDriver.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/PlayerFixture.h"
 #include "tests/support/StandardError.h"
 #include "tests/support/SystemFaults.h"
@@ -24,20 +25,14 @@
 namespace malvor {
 namespace {
 
+using test::read;
+using test::write;
+
 const QString NoTimes = QString::fromUtf8("Ainda não há tempos neste nível.");
 
 class BestTimesShown : public test::PlayerTest {
 protected:
     static QString file() { return BestTimes::defaultFileName(); }
-    static QByteArray read(const QString& name) {
-        QFile in(name);
-        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
-    }
-    static bool write(const QString& name, const QByteArray& content) {
-        QDir().mkpath(QFileInfo(name).absolutePath());
-        QFile out(name);
-        return out.open(QIODevice::WriteOnly) && out.write(content) == content.size();
-    }
     BestTimesWindow& window() { return *program->bestTimesWindow(); }
 
     // The rows of a level's page as the player reads them, cells joined by "|".

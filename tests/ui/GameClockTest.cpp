@@ -57,6 +57,7 @@ TEST(GameClock, ShowsMinutesAndSecondsAndHoursFromAnHourOn) {
     const std::pair<qint64, const char*> cases[] = {
         {0, "0:00"},     {9, "0:09"},       {59, "0:59"},      {60, "1:00"},        {252, "4:12"},
         {3599, "59:59"}, {3600, "1:00:00"}, {3725, "1:02:05"}, {36061, "10:01:01"}, {-5, "0:00"},
+        {359999, "99:59:59"},
     };
     for (const auto& [seconds, text] : cases)
         EXPECT_EQ(GameClock::format(seconds), QString::fromLatin1(text)) << seconds;

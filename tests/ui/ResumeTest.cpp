@@ -5,6 +5,7 @@
 #include "files/PuzzleFile.h"
 #include "files/windows/PlayerState.h"
 #include "help/NoticeTexts.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/PlayerFixture.h"
 #include "tests/support/StandardError.h"
 #include "tests/support/SystemFaults.h"
@@ -22,20 +23,14 @@
 namespace malvor {
 namespace {
 
+using test::read;
+using test::write;
+
 const QString Title = QStringLiteral("Malvor |SU|DO|KU|");
 
 class Resume : public test::PlayerTest {
 protected:
     static QString kept() { return GameKeeper::fileName(); }
-    static QByteArray read(const QString& name) {
-        QFile in(name);
-        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
-    }
-    static bool write(const QString& name, const QByteArray& content) {
-        QDir().mkpath(QFileInfo(name).absolutePath());
-        QFile out(name);
-        return out.open(QIODevice::WriteOnly) && out.write(content) == content.size();
-    }
 
     // A game in progress: givens from a file, the player's digits, notes, a
     // step taken back that can be repeated.
