@@ -42,9 +42,11 @@ protected:
     std::filesystem::path dir;
 
     void SetUp() override {
+        // The process's number too: two copies of the suite may share the temporary folder.
         dir =
             std::filesystem::temp_directory_path() /
-            ("cli-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+            ("cli-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+             "-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
