@@ -890,22 +890,20 @@ void TForm1::PopupDigitClick(int digit) {
 // History and highlighting ----------------------------------------------------
 
 void TForm1::Anular1Click() {
-    resetStatusText();
-    // A solve taken back or repeated: the board is no longer the one the
-    // second panel spoke of.
-    const std::size_t from = history_.position();
-    const BoardModel::State before = board_.state();
-    if (history_.undo()) {
-        setStatusPanel(1, QString());
-        session_.historyMoved(from, before, history_.position(), board_.state());
-    }
+    moveInHistory(&BoardHistory::undo);
 }
 
 void TForm1::Repetir1Click() {
+    moveInHistory(&BoardHistory::redo);
+}
+
+void TForm1::moveInHistory(bool (BoardHistory::*move)()) {
     resetStatusText();
     const std::size_t from = history_.position();
     const BoardModel::State before = board_.state();
-    if (history_.redo()) {
+    if ((history_.*move)()) {
+        // A solve taken back or repeated: the board is no longer the one the
+        // second panel spoke of.
         setStatusPanel(1, QString());
         session_.historyMoved(from, before, history_.position(), board_.state());
     }

@@ -217,6 +217,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Anular and Repetir: one step of the history, with the game's clock following it.
+    void moveInHistory(bool (BoardHistory::*move)());
     void createActions();
     void createMenus();
     void createToolBar();
