@@ -35,7 +35,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.malvor.example")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-qpa-plugins, qt6-translations-l10n, fonts-comic-neue, fonts-liberation2")
+    "qt6-qpa-plugins, qt6-translations-l10n, fonts-dejavu-core, fonts-comic-neue, fonts-liberation2")
 # Qt's own platform plug-in for Wayland sessions; without it the game runs
 # through XWayland.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")

@@ -13,10 +13,12 @@ build=${MALVOR_BUILD_DIR:-$root/build}
 case "$build" in /*) ;; *) build=$root/$build ;; esac
 
 # What the game needs to build, look and speak as designed.
-# qt6-l10n-tools: lrelease, which compiles our catalogue of Qt's texts.
+# qt6-l10n-tools: lrelease, which compiles our catalogue of Qt's texts. fonts-dejavu-core: the
+# proportional sans-serif the windows are laid out with, Qt's default face; a new machine may have
+# none, and then the whole interface is drawn in a monospaced face and its labels are cut.
 packages=(g++ cmake make ninja-build pkg-config qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
-    qt6-translations-l10n qt6-l10n-tools qt6-qpa-plugins libqt6svg6 fonts-comic-neue
-    fonts-liberation2)
+    qt6-translations-l10n qt6-l10n-tools qt6-qpa-plugins libqt6svg6 fonts-dejavu-core
+    fonts-comic-neue fonts-liberation2)
 later=()
 if [ "$mode" = test ]; then
     # The suite: GoogleTest, benchmarks, Qt's platform interface to queue input as the window

@@ -26,6 +26,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -103,6 +104,12 @@ void dropFiles(QWidget* target, const QStringList& files) {
 class FileCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override { start({}); }
+    // By the system's bytes: QTemporaryDir cannot remove a name that is not UTF-8.
+    void TearDown() override {
+        program.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(QFile::encodeName(dir.path()).toStdString(), ignored);
+    }
 
     void start(const QStringList& arguments) {
         program.reset();

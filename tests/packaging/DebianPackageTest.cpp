@@ -120,10 +120,12 @@ void namesItsVersionAndWhatTheGameNeedsToRun(const Package& package) {
     for (const QString& entry : field.split(',', Qt::SkipEmptyParts))
         depends << entry.section('(', 0, 0).trimmed();
     // The linked libraries come from dpkg-shlibdeps, the rest are loaded at run time.
-    for (const char* name :
-         {"libc6", "libstdc++6", "libqt6core6", "libqt6gui6", "libqt6widgets6", "libqt6svg6",
-          "qt6-qpa-plugins", "qt6-translations-l10n", "fonts-comic-neue", "fonts-liberation2"})
+    for (const char* name : {"libc6", "libstdc++6", "libqt6core6", "libqt6gui6", "libqt6widgets6",
+                             "libqt6svg6", "qt6-qpa-plugins", "qt6-translations-l10n",
+                             "fonts-dejavu-core", "fonts-comic-neue", "fonts-liberation2"})
         EXPECT_TRUE(depends.contains(name)) << name << " missing from " << field.toStdString();
+    // A Wayland session runs the game natively with Qt's plug-in, through XWayland without it.
+    EXPECT_EQ(package.field("Recommends"), "qt6-wayland");
 }
 
 void desktopEntryIsValidAndFindsItsProgramAndIcons(const Package& package) {

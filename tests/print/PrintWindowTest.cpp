@@ -7,6 +7,7 @@
 #include "print/windows/Unit3.h"
 #include "tests/print/PdfCheck.h"
 #include "tests/support/AccessibleDriver.h"
+#include "tests/support/ClickChoice.h"
 #include "tests/support/PlayerSnapshot.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/SystemFaults.h"
@@ -267,7 +268,7 @@ TEST_F(PrintWindow, ShowingTheWindowAgainResetsIt) {
     answerWindow([](TFormImp& w) {
         w.nPuzz->setValue(2);
         w.nPags->setValue(7);
-        QTest::mouseClick(w.ImpAct, Qt::LeftButton);
+        malvor::test::clickChoice(w.ImpAct);
         ASSERT_TRUE(w.ImpAct->isChecked());
         QTest::mouseClick(w.BitBtn2, Qt::LeftButton);
     });

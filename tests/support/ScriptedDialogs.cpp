@@ -77,7 +77,11 @@ int ScriptedDialogs::exec(QDialog* dialog) {
         return QDialog::Rejected;
     auto handler = std::move(windows.front());
     windows.pop_front();
-    return handler(dialog);
+    // Shown and laid out as the real loop shows it, so that a click lands where the player's would.
+    dialog->show();
+    const int result = handler(dialog);
+    dialog->hide();
+    return result;
 }
 
 bool ScriptedDialogs::openUrl(const QUrl& url) {

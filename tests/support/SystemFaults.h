@@ -35,8 +35,12 @@ inline std::string privateMounts() {
         if (::unshare(CLONE_NEWNS) != 0)
             return "mounting needs root (CAP_SYS_ADMIN): " + std::string(std::strerror(errno));
         // Nothing mounted from here on reaches the namespace we came from.
-        if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+            if (errno == EINVAL)
+                return std::string("cannot make mounts private: / is not a mount point (a chroot "
+                                   "whose root is not bind-mounted on itself)");
             return "cannot make mounts private: " + std::string(std::strerror(errno));
+        }
         return std::string();
     }();
     return why;

@@ -549,7 +549,45 @@ TEST_F(Cli, AFileTheUserMayNotWriteIsRefusedAndKept) {
         root ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : std::string();
     if (root && std::system("setpriv --version > /dev/null 2>&1") != 0)
         GTEST_SKIP() << "setpriv is not installed";
-    const std::filesystem::path folder = dir / "own";
+    // The other user must reach the tool and the folder; a build under /root (mode 700) is out of
+    // its reach, so root runs a copy of the tool, in its installed layout, from a folder of its own
+    // in the system's temporary folder.
+    std::string tool = MALVOR_CLI;
+    std::filesystem::path folder = dir / "own";
+    std::filesystem::path reachable;
+    if (root) {
+#ifdef MALVOR_CLI_ALL
+        char name[] = "/tmp/malvor-cli-XXXXXX";
+        ASSERT_NE(::mkdtemp(name), nullptr);
+        reachable = name;
+        ::chmod(name, 0755);
+        const std::filesystem::path cli = MALVOR_CLI, whole = MALVOR_CLI_ALL;
+        const std::filesystem::path up = std::filesystem::relative(whole, cli.parent_path());
+        std::filesystem::path at = reachable;
+        for (const auto& part : up)
+            if (part == "..")
+                at /= "d";
+        std::filesystem::create_directories(at);
+        std::filesystem::create_directories((at / up).lexically_normal().parent_path());
+        std::filesystem::copy_file(cli, at / cli.filename());
+        std::filesystem::copy_file(whole, (at / up).lexically_normal());
+        std::error_code ignored;
+        for (std::filesystem::path p = at; p != reachable.parent_path(); p = p.parent_path())
+            std::filesystem::permissions(p, std::filesystem::perms(0755), ignored);
+        for (std::filesystem::path p = (at / up).lexically_normal().parent_path();
+             p != reachable.parent_path(); p = p.parent_path())
+            std::filesystem::permissions(p, std::filesystem::perms(0755), ignored);
+        tool = (at / cli.filename()).string();
+        folder = reachable / "own";
+#endif
+    }
+    struct Removed {
+        std::filesystem::path path;
+        ~Removed() {
+            if (!path.empty())
+                std::filesystem::remove_all(path);
+        }
+    } removed{reachable};
     std::filesystem::create_directory(folder);
     if (root) {
         ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
@@ -583,7 +621,7 @@ TEST_F(Cli, AFileTheUserMayNotWriteIsRefusedAndKept) {
     const auto before = filesIn(folder);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
-        const Outcome result = shell(asUser + "'" MALVOR_CLI "' " + c.args);
+        const Outcome result = shell(asUser + "'" + tool + "' " + c.args);
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.out, "");
         const std::string command = c.args.substr(0, c.args.find(' '));

@@ -1,6 +1,7 @@
 #include "app/Program.h"
 #include "help/NoticeTexts.h"
 #include "tests/support/AccessibleDriver.h"
+#include "tests/support/ClickChoice.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/StandardError.h"
 #include "tests/support/SystemFaults.h"
@@ -12,6 +13,7 @@
 
 #include <QButtonGroup>
 #include <QDir>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -158,6 +160,19 @@ TEST_F(MainWindow, FirstStartCreatesTheWindowsInOrderAndStoresTheDefaults) {
     EXPECT_EQ(f.StatusText, malvor::NoticeText);
     EXPECT_EQ(f.statusPanel(2), malvor::NoticeText);
     EXPECT_TRUE(seam.messages.empty());
+}
+
+// The windows are laid out for a proportional sans-serif, the face the set-up installs: without
+// it the interface falls to whatever face the machine has, a monospaced one on a new machine, and
+// the labels are cut.
+TEST_F(MainWindow, MenusAndWindowsAreDrawnInTheDesignedSansSerif) {
+    TForm1& f = start();
+    for (QWidget* w :
+         {static_cast<QWidget*>(f.menuBar()), static_cast<QWidget*>(program->frmXLs())}) {
+        const QFontInfo face(w->font());
+        EXPECT_EQ(face.family(), "DejaVu Sans") << w->metaObject()->className();
+        EXPECT_FALSE(face.fixedPitch()) << w->metaObject()->className();
+    }
 }
 
 TEST_F(MainWindow, StartsWithAnEmptyBandedBoardThatIgnoresClicks) {
@@ -759,11 +774,11 @@ TEST_F(MainWindow, CaretFromTheMenuDisarmsButFromTheCheckBoxDoesNot) {
     EXPECT_EQ(f.SelectedDigit, "");
     EXPECT_TRUE(f.E99->isChecked());
 
-    QTest::mouseClick(f.CheckNum, Qt::LeftButton); // off from the box
+    malvor::test::clickChoice(f.CheckNum); // off from the box
     EXPECT_FALSE(f.BarraNum1->isChecked());
     EXPECT_EQ(stored("BarraN"), "0");
     arm(3);
-    QTest::mouseClick(f.CheckNum, Qt::LeftButton); // on from the box
+    malvor::test::clickChoice(f.CheckNum); // on from the box
     EXPECT_TRUE(f.BarraNum1->isChecked());
     EXPECT_EQ(stored("BarraN"), "1");
     EXPECT_EQ(f.SelectedDigit, "3");
@@ -966,7 +981,7 @@ TEST_F(MainWindow, ClosingTheDifficultyWindowStoresAndPassesOnTheLevel) {
     for (int level : {3, 0, 1, 2}) {
         seam.windows.push_back([level](QDialog* d) {
             auto* window = static_cast<malvor::TFormConfig*>(d);
-            QTest::mouseClick(window->RNivelItems->button(level), Qt::LeftButton);
+            malvor::test::clickChoice(window->RNivelItems->button(level));
             QTest::mouseClick(window->fsBitBtn1, Qt::LeftButton);
             return d->result();
         });
@@ -1080,14 +1095,14 @@ TEST_F(MainWindow, FailedWriteKeepsWhatWasDoneBeforeIt) {
         useBrokenStore();
         const auto clickCheckBox = [&] {
             // The check box's click reaches the handler through the event loop.
-            QTest::mouseClick(f.CheckNum, Qt::LeftButton);
+            malvor::test::clickChoice(f.CheckNum);
             EXPECT_FALSE(f.BarraNum1->isChecked()) << "the check mark was set before the write";
         };
         const auto chooseDifficult = [&] {
             f.LevelCode = QStringLiteral("M");
             seam.windows.push_back([](QDialog* d) {
                 auto* window = static_cast<malvor::TFormConfig*>(d);
-                QTest::mouseClick(window->RNivelItems->button(3), Qt::LeftButton);
+                malvor::test::clickChoice(window->RNivelItems->button(3));
                 QTest::mouseClick(window->fsBitBtn1, Qt::LeftButton);
                 return d->result();
             });
@@ -1267,7 +1282,7 @@ TEST_F(MainWindow, ASettingsFolderThatCannotBeWrittenIsReportedOnceWithTheFileAn
         EXPECT_TRUE(f.Comajuda1->isChecked());
         seam.windows.push_back([](QDialog* d) {
             auto* window = static_cast<malvor::TFormConfig*>(d);
-            QTest::mouseClick(window->RNivelItems->button(0), Qt::LeftButton);
+            malvor::test::clickChoice(window->RNivelItems->button(0));
             QTest::mouseClick(window->fsBitBtn1, Qt::LeftButton);
             return d->result();
         });

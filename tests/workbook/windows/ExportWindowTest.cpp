@@ -7,6 +7,7 @@
 #include "help/NoticeTexts.h"
 #include "tests/support/AccessibleDriver.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/ClickChoice.h"
 #include "tests/support/PlayerSnapshot.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/SystemFaults.h"
@@ -411,9 +412,9 @@ TEST_F(ExportWindow, CountsNamesAndTheRandomLevelsOption) {
         EXPECT_EQ(x.Fich->FileName(), u8(std::end(names)[-1].first));
 
         EXPECT_TRUE(x.Label1->isEnabled());
-        QTest::mouseClick(x.Aleatorio, Qt::LeftButton);
+        malvor::test::clickChoice(x.Aleatorio);
         EXPECT_FALSE(x.Label1->isEnabled());
-        QTest::mouseClick(x.Aleatorio, Qt::LeftButton);
+        malvor::test::clickChoice(x.Aleatorio);
         EXPECT_TRUE(x.Label1->isEnabled());
     });
     ASSERT_FALSE(seam.fileDialogs.empty());
@@ -471,9 +472,9 @@ TEST_F(ExportWindow, RunsMakeTheWorkbookAndPutThePlayersBoardBack) {
             choose(book);
             pickCount(c.item);
             if (x.FicheirosG->isChecked() != c.files)
-                QTest::mouseClick(x.FicheirosG, Qt::LeftButton);
+                malvor::test::clickChoice(x.FicheirosG);
             if (x.Aleatorio->isChecked() != c.random)
-                QTest::mouseClick(x.Aleatorio, Qt::LeftButton);
+                malvor::test::clickChoice(x.Aleatorio);
             QTest::mouseClick(x.Gerar, Qt::LeftButton);
 
             EXPECT_EQ(x.npg->text(),
@@ -627,7 +628,7 @@ TEST_F(ExportWindow, TwoRunsInOneSessionOpenInIndependentReaders) {
         // and the next puzzle files follow.
         seam.windows.push_back([](QDialog* d) {
             auto* config = static_cast<TFormConfig*>(d);
-            QTest::mouseClick(config->RNivelItems->button(1), Qt::LeftButton);
+            malvor::test::clickChoice(config->RNivelItems->button(1));
             QTest::mouseClick(config->fsBitBtn1, Qt::LeftButton);
             return d->result();
         });
@@ -637,7 +638,7 @@ TEST_F(ExportWindow, TwoRunsInOneSessionOpenInIndependentReaders) {
 
         choose(second);
         pickCount(1);
-        QTest::mouseClick(x.FicheirosG, Qt::LeftButton);
+        malvor::test::clickChoice(x.FicheirosG);
         QTest::mouseClick(x.Gerar, Qt::LeftButton);
     });
     EXPECT_TRUE(seam.messages.empty()) << seam.messageTexts().join(u'|').toStdString();
@@ -685,7 +686,7 @@ TEST_F(ExportWindow, MakesTheWorkbookTheCommandLineMakesFromTheSamePuzzles) {
     withWindow([&](TfrmXLs& x) {
         choose(book);
         pickCount(1); // 3 puzzles
-        QTest::mouseClick(x.FicheirosG, Qt::LeftButton);
+        malvor::test::clickChoice(x.FicheirosG);
         random::seed(314159);
         QTest::mouseClick(x.Gerar, Qt::LeftButton);
     });
@@ -748,7 +749,7 @@ TEST_F(ExportWindow, EveryRunLeavesThePlayerWhereTheyWere) {
             choose(path(QStringLiteral("lote%1.xls").arg(k++)));
             pickCount(1);
             if (!x.Aleatorio->isChecked())
-                QTest::mouseClick(x.Aleatorio, Qt::LeftButton);
+                malvor::test::clickChoice(x.Aleatorio);
             QTest::mouseClick(x.Gerar, Qt::LeftButton);
             EXPECT_EQ(x.npg->text(), c.fails ? QString::fromUtf8("Número de puzzles a gerar: 3")
                                              : QStringLiteral("Foram gerados 3 puzzles em Excel."));
@@ -907,9 +908,9 @@ TEST_F(ExportWindow, AsksOnceBeforeExistingWorkbookOrPuzzleFilesAreReplaced) {
                 choose(book);
                 pickCount(1);
                 if (!x.FicheirosG->isChecked())
-                    QTest::mouseClick(x.FicheirosG, Qt::LeftButton);
+                    malvor::test::clickChoice(x.FicheirosG);
                 if (x.Aleatorio->isChecked() != c.random)
-                    QTest::mouseClick(x.Aleatorio, Qt::LeftButton);
+                    malvor::test::clickChoice(x.Aleatorio);
                 seam.answers.push_back(ok ? QMessageBox::Ok : QMessageBox::Cancel);
                 QTest::mouseClick(x.Gerar, Qt::LeftButton);
             });
@@ -1069,7 +1070,7 @@ TEST_F(ExportWindow, AFailedWritePutsEverythingBackAndNamesTheFile) {
             choose(c.book);
             pickCount(c.item);
             if (x.FicheirosG->isChecked() != c.files)
-                QTest::mouseClick(x.FicheirosG, Qt::LeftButton);
+                malvor::test::clickChoice(x.FicheirosG);
             const QString npg = x.npg->text();
             QTest::mouseClick(x.Gerar, Qt::LeftButton);
             EXPECT_EQ(x.npg->text(), npg) << "no success reported";
@@ -1117,7 +1118,7 @@ TEST_F(ExportWindow, AFailedRunKeepsEveryEarlierFileAndAddsNone) {
             choose(book);
             pickCount(1);
             if (!x.FicheirosG->isChecked())
-                QTest::mouseClick(x.FicheirosG, Qt::LeftButton);
+                malvor::test::clickChoice(x.FicheirosG);
             seam.answers.push_back(QMessageBox::Ok);
             QTest::mouseClick(x.Gerar, Qt::LeftButton);
         });
@@ -1223,7 +1224,7 @@ TEST_F(ExportWindow, RunInAProcessOfItsOwn) {
         choose(folder + QStringLiteral("/lote.xls"));
         pickCount(4);
         if (!x.FicheirosG->isChecked())
-            QTest::mouseClick(x.FicheirosG, Qt::LeftButton);
+            malvor::test::clickChoice(x.FicheirosG);
         seam.answers.push_back(QMessageBox::Ok);
         QTest::mouseClick(x.Gerar, Qt::LeftButton);
     });
