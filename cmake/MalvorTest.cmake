@@ -23,9 +23,10 @@ function(malvor_add_test name)
         target_link_libraries(${name} PRIVATE GTest::gtest_main ${T_LIBS})
     endif()
     target_compile_definitions(${name} PRIVATE MALVOR_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-    # Escaped, the list reaches each discovered case whole; plain, the case would get its first
-    # entry only and take every other for a property of its own.
-    string(REPLACE ";" "\\;" environment "${MALVOR_TEST_ENV}")
+    # The list passes through three list expansions on its way to each discovered case: escaped
+    # for each, it arrives whole; plain, a case gets its first entry only and takes every other
+    # for a property of its own.
+    string(REPLACE ";" "\\\\\\\\\\\\\;" environment "${MALVOR_TEST_ENV}")
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60

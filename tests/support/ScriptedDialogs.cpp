@@ -1,6 +1,7 @@
 #include "tests/support/ScriptedDialogs.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 
@@ -77,10 +78,16 @@ int ScriptedDialogs::exec(QDialog* dialog) {
         return QDialog::Rejected;
     auto handler = std::move(windows.front());
     windows.pop_front();
-    // Shown and laid out as the real loop shows it, so that a click lands where the player's would.
+    // Shown and laid out as the real loop shows it, so that a click lands where the player's would;
+    // once it is closed, the window that had the keys has them again, as the window system gives
+    // them back after a modal window (its activation is seen through first).
+    QWidget* const active = QApplication::activeWindow();
     dialog->show();
     const int result = handler(dialog);
     dialog->hide();
+    QCoreApplication::processEvents();
+    if (active && active != dialog && active->isVisible() && QApplication::activeWindow() != active)
+        QApplication::setActiveWindow(active);
     return result;
 }
 

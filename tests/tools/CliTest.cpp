@@ -545,7 +545,7 @@ TEST_F(Cli, AFileSizeLimitIsAnErrorNotADeath) {
 // new is left. Root may write anything, so the tool runs as another user there.
 TEST_F(Cli, AFileTheUserMayNotWriteIsRefusedAndKept) {
     const bool root = ::geteuid() == 0;
-    const std::string asUser =
+    std::string asUser =
         root ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : std::string();
     if (root && std::system("setpriv --version > /dev/null 2>&1") != 0)
         GTEST_SKIP() << "setpriv is not installed";
@@ -579,6 +579,11 @@ TEST_F(Cli, AFileTheUserMayNotWriteIsRefusedAndKept) {
             std::filesystem::permissions(p, std::filesystem::perms(0755), ignored);
         tool = (at / cli.filename()).string();
         folder = reachable / "own";
+        // A temporary folder of its own, for what Qt makes there.
+        const std::filesystem::path temp = reachable / "tmp";
+        std::filesystem::create_directory(temp);
+        ASSERT_EQ(::chown(temp.c_str(), 65534, 65534), 0);
+        asUser += "env TMPDIR=" + quoted(temp.string()) + " ";
 #endif
     }
     struct Removed {
