@@ -81,6 +81,8 @@ void GameSession::historyMoved(std::size_t fromPosition, const BoardModel::State
         other.level = record_.level;
         other.finished = complete(toBoard);
         parked_.push_back({fromPosition, fromBoard, record()});
+        if (parked_.size() > ParkedLimit)
+            parked_.erase(parked_.begin());
         start(other);
         return;
     }
