@@ -131,7 +131,10 @@ void Program::createBestTimes() {
                      [form, window] { window->MelhoresTempos1Click(form->DifficultyLevel); });
     // A generated puzzle the player finished without Resolver is measured against the best.
     QObject::connect(&form->gameSession(), &GameSession::gameFinished, window,
-                     &BestTimesWindow::gameFinished);
+                     [form, window](int level, qint64 seconds, int hints, bool generated) {
+                         if (window->gameFinished(level, seconds, hints, generated) == 1)
+                             form->gameSession().setNewBest();
+                     });
 }
 
 bool Program::loadQtTranslations(QCoreApplication& app) {

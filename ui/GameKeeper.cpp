@@ -178,6 +178,8 @@ bool GameKeeper::resume() {
     form_.history().restore(game->history);
     form_.gameSession().restore(game->play);
     written_ = game->play;
+    // Its clock goes on: the time at close is kept, moves or not.
+    played_ = true;
     return true;
 }
 

@@ -82,8 +82,8 @@ private:
     bool enabled_ = false;
     bool watching_ = false;
     bool changed_ = false;
-    // The player changed the game this run: from then on the clock's time is
-    // worth keeping too.
+    // The player changed the game this run, or a kept game came back: from
+    // then on the clock's time is worth keeping too, once at close.
     bool played_ = false;
     PlayRecord written_;
     int held_ = 0;

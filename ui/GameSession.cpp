@@ -7,6 +7,26 @@ namespace malvor {
 namespace {
 // Enough to undo a run of new games; older ones keep their boards only.
 constexpr std::size_t ParkedLimit = 50;
+
+bool hasDigit(const CellState& cell) {
+    const QString text = cell.text.trimmed();
+    return text.size() == 1 && text.at(0) >= u'1' && text.at(0) <= u'9';
+}
+
+// The same puzzle: the same locked digits in the same cells.
+bool sameGivens(const BoardModel::State& a, const BoardModel::State& b) {
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const bool givenA = a[i].locked && hasDigit(a[i]);
+        const bool givenB = b[i].locked && hasDigit(b[i]);
+        if (givenA != givenB || (givenA && a[i].text.trimmed() != b[i].text.trimmed()))
+            return false;
+    }
+    return true;
+}
+
+bool complete(const BoardModel::State& board) {
+    return std::all_of(board.begin(), board.end(), hasDigit);
+}
 } // namespace
 
 GameSession::GameSession(QObject* parent) : QObject(parent) {}
@@ -51,8 +71,21 @@ void GameSession::historyMoved(std::size_t fromPosition, const BoardModel::State
     const auto found = std::find_if(parked_.begin(), parked_.end(), [&](const Parked& p) {
         return p.position == toPosition && p.board == toBoard;
     });
-    if (found == parked_.end())
+    if (found == parked_.end()) {
+        if (!record_.generated || sameGivens(fromBoard, toBoard))
+            return;
+        // Another puzzle, whose own game was not kept with it (a game of an
+        // earlier run): this game's clock is not its own, and a time on it
+        // would be no true best. A complete one stands finished.
+        PlayRecord other;
+        other.level = record_.level;
+        other.finished = complete(toBoard);
+        parked_.push_back({fromPosition, fromBoard, record()});
+        if (parked_.size() > ParkedLimit)
+            parked_.erase(parked_.begin());
+        start(other);
         return;
+    }
     const PlayRecord back = found->record;
     parked_.erase(found);
     // The game left now comes back the same way, when the step is repeated.
@@ -66,10 +99,27 @@ void GameSession::hintUsed() {
     ++record_.hints;
 }
 
-void GameSession::solveUsed() {
+bool GameSession::solveUsed() {
+    if (lent() || record_.finished)
+        return false;
+    // Only a generated puzzle ever counted.
+    const bool first = record_.solves == 0 && record_.generated;
+    ++record_.solves;
+    emit changed();
+    return first;
+}
+
+QString GameSession::helpedText() {
+    return QString::fromUtf8("Este jogo já não conta para os melhores tempos.");
+}
+
+void GameSession::completeAtStart() {
     if (lent() || record_.finished)
         return;
-    ++record_.solves;
+    record_.seconds = clock_.seconds();
+    record_.finished = true;
+    clock_.setStopped(GameClock::Finished, true);
+    emit changed();
 }
 
 bool GameSession::finish() {

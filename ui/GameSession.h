@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace malvor {
@@ -53,13 +54,30 @@ public:
                       std::size_t toPosition, const BoardModel::State& toBoard);
 
     void hintUsed();
-    void solveUsed();
+    // Resolver ran on the game, or its solution was printed: from now on it
+    // is no longer the player's to finish. True when this ended a game that
+    // could still have counted, for the player to be told once.
+    bool solveUsed();
+    // What the player is told then.
+    static QString helpedText();
+
+    // The board was just put there by a command's step (a new game, a lock),
+    // not played: if it is complete, it is no finish. Taken by the next look
+    // at the board, when the step ends.
+    bool takeBoardSet() { return std::exchange(boardSet_, false); }
+    void boardSet() { boardSet_ = !lent(); }
+    // A game that starts complete: the clock stops, and nothing is sent.
+    void completeAtStart();
 
     // The board is complete and is the puzzle's solution: the clock stops.
     // Once per game; true when it is the player's own finish (no Resolver),
     // and gameFinished is sent then.
     bool finish();
     bool finished() const { return record_.finished; }
+
+    // The finish just sent made a new best time of its level: the finish box says so.
+    void setNewBest() { newBest_ = true; }
+    bool takeNewBest() { return std::exchange(newBest_, false); }
 
     PlayRecord record() const;
     // A kept game's record: its clock goes on from there.
@@ -87,6 +105,8 @@ private:
     std::vector<Parked> parked_;
     // The game just replaced, until the history tells whether the command took a step.
     std::optional<Parked> pending_;
+    bool boardSet_ = false;
+    bool newBest_ = false;
 };
 
 } // namespace malvor

@@ -121,6 +121,12 @@ void PlayClock::refresh() {
     const QString text = GameClock::format(form_.gameSession().record().seconds);
     if (label_->text() != text)
         label_->setText(text);
+    // A finished or solved game's clock stands still for good: it shows greyed.
+    const bool stopped = form_.gameSession().clock().stopped(GameClock::Finished);
+    if (label_->isEnabled() == stopped) {
+        label_->setEnabled(!stopped);
+        label_->setToolTip(stopped ? QString::fromUtf8("Relógio parado") : QString());
+    }
 }
 
 void PlayClock::tell(const QString& text) {

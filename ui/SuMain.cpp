@@ -29,6 +29,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
@@ -762,6 +763,9 @@ void TForm1::startNewGame(bool generated, int level) {
     if (history_.recording())
         session_.parkForUndo(history_.position(), board_.state());
     session_.newGame(generated, level);
+    // The board the command puts there is looked at when its step ends.
+    if (history_.recording())
+        session_.boardSet();
 }
 
 void TForm1::Limpar1Click() {
@@ -792,6 +796,9 @@ void TForm1::New1Click() {
 }
 
 void TForm1::Bloquear1Click() {
+    // Locked by the player, the board becomes the puzzle: complete already, it is no finish.
+    if (!history_.recording())
+        session_.boardSet();
     const BoardHistory::Recording step(history_);
     interaction_.endHighlight();
     resetStatusText();
@@ -901,7 +908,12 @@ void TForm1::moveInHistory(bool (BoardHistory::*move)()) {
     resetStatusText();
     const std::size_t from = history_.position();
     const BoardModel::State before = board_.state();
-    if ((history_.*move)()) {
+    bool moved = false;
+    {
+        const QScopedValueRollback moving(movingInHistory_, true);
+        moved = (history_.*move)();
+    }
+    if (moved) {
         // A solve taken back or repeated: the board is no longer the one the
         // second panel spoke of.
         setStatusPanel(1, QString());

@@ -145,6 +145,8 @@ public:
     PlayClock& playClock() { return *playClock_; }
     // A command puts a new game on the board; called before it changes the board.
     void startNewGame(bool generated, int level);
+    // Anular or Repetir is taking the board back or forth: no move of the player's.
+    bool movingInHistory() const { return movingInHistory_; }
     void LayoutBoard();
 
     // The inside size at which the board panel is 416 x 416 beside the number
@@ -261,6 +263,7 @@ private:
     TFormConfig* formConfig_ = nullptr;
     QString startupError_;
     int batchDepth_ = 0;
+    bool movingInHistory_ = false;
     FramePacer pacer_;
 };
 

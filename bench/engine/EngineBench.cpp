@@ -3,9 +3,11 @@
 #include "engine/MemoryBoard.h"
 #include "engine/Random.h"
 #include "engine/SetSolver.h"
+#include "engine/SolutionCount.h"
 #include "engine/SolvePuzzle.h"
 #include "engine/SuGrid.h"
 
+#include <array>
 #include <benchmark/benchmark.h>
 #include <fstream>
 #include <stdexcept>
@@ -194,6 +196,37 @@ void BM_SolveRoutineHardCorpus(benchmark::State& state) {
     perPuzzle(state, puzzles.size());
 }
 BENCHMARK(BM_SolveRoutineHardCorpus)->Unit(benchmark::kMillisecond);
+
+std::array<std::uint8_t, 81> cellsOf(const std::string& line) {
+    std::array<std::uint8_t, 81> cells{};
+    for (std::size_t i = 0; i < 81; ++i)
+        cells[i] = line[i] >= '1' && line[i] <= '9' ? std::uint8_t(line[i] - '0') : 0;
+    return cells;
+}
+
+// What a paste costs before the window takes the puzzle: its solutions
+// counted up to two, over the hard corpus (one solution each).
+void BM_PasteCountHardCorpus(benchmark::State& state) {
+    std::vector<std::array<std::uint8_t, 81>> puzzles;
+    for (const std::string& line : hardPuzzles())
+        puzzles.push_back(cellsOf(line));
+    for (auto _ : state)
+        for (const auto& puzzle : puzzles)
+            if (CountSolutionsUpTo(puzzle, 2, 1000000) != 1)
+                state.SkipWithError("not one solution");
+    perPuzzle(state, puzzles.size());
+}
+BENCHMARK(BM_PasteCountHardCorpus)->Unit(benchmark::kMillisecond);
+
+// Givens with no solution that a search by cells alone takes minutes over.
+void BM_PasteCountNoSolution(benchmark::State& state) {
+    const auto trap = cellsOf(
+        ".....5.8....6.1.43..........1.5........1.6...3.......553.....61........4.........");
+    for (auto _ : state)
+        if (CountSolutionsUpTo(trap, 2, 1000000) != 0)
+            state.SkipWithError("a solution found");
+}
+BENCHMARK(BM_PasteCountNoSolution)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

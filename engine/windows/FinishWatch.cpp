@@ -3,13 +3,16 @@
 #include "engine/Hint.h"
 #include "ui/DialogSeam.h"
 #include "ui/GameClock.h"
+#include "ui/SuConfig.h"
 #include "ui/SuMain.h"
 
 namespace malvor {
 
 FinishWatch::FinishWatch(TForm1& form, QObject* parent) : QObject(parent), form_(form) {
-    // Every change the player or a command makes ends in a history change.
+    // Every change the player or a command makes ends in a history change; a
+    // command's step that changed nothing still ends.
     connect(&form_.history(), &BoardHistory::changed, this, &FinishWatch::check);
+    connect(&form_.history(), &BoardHistory::stepEnded, this, &FinishWatch::check);
 }
 
 QString FinishWatch::finishText(qint64 seconds, int hints) {
@@ -22,9 +25,17 @@ QString FinishWatch::finishText(qint64 seconds, int hints) {
     return text + u'.';
 }
 
+QString FinishWatch::newBestText(int level) {
+    return QString::fromUtf8("Novo melhor tempo no nível %1!").arg(TFormConfig::LevelName(level));
+}
+
 void FinishWatch::check() {
     GameSession& session = form_.gameSession();
-    if (session.finished() || session.lent() || form_.history().recording())
+    if (session.lent() || form_.history().recording())
+        return;
+    const bool set = session.takeBoardSet();
+    // Undo and redo go back to boards already played: they finish nothing.
+    if (session.finished() || form_.movingInHistory())
         return;
     HintBoard board;
     bool givens = false;
@@ -41,12 +52,25 @@ void FinishWatch::check() {
     // when the givens have one solution and it is this board.
     if (!givens || CheckedHint(board).outcome != HintOutcome::Full)
         return;
+    if (set) {
+        // Pasted, opened or locked complete: nothing was played.
+        session.completeAtStart();
+        form_.setStatusText(QString::fromUtf8("O puzzle já está completo."));
+        return;
+    }
     if (!session.finish())
         return;
     const PlayRecord record = session.record();
-    // After the command that filled the last cell has ended.
+    // After the command that filled the last cell has ended, and after the
+    // time went among the best.
     QMetaObject::invokeMethod(
-        this, [this, text = finishText(record.seconds, record.hints)] { showBox(text); },
+        this,
+        [this, record] {
+            QString text = finishText(record.seconds, record.hints);
+            if (form_.gameSession().takeNewBest())
+                text += u'\n' + newBestText(record.level);
+            showBox(text);
+        },
         Qt::QueuedConnection);
 }
 

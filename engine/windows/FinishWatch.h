@@ -18,6 +18,8 @@ public:
 
     // "Parabéns! Resolveu o puzzle em 4:12 com 2 sugestões."
     static QString finishText(qint64 seconds, int hints);
+    // "Novo melhor tempo no nível Médio!"
+    static QString newBestText(int level);
 
 private:
     void check();

@@ -67,7 +67,7 @@ void PuzzleCommands::Solve2Click() {
     // after it, none of the solver's progress in between.
     const BoardHistory::Recording step(form_.history());
     // A game Resolver touched is not the player's to finish.
-    form_.gameSession().solveUsed();
+    const bool stopsCounting = form_.gameSession().solveUsed();
     form_.interaction().endHighlight();
     form_.resetStatusText();
     // Solve from the givens, the player's digits gone first, only when there
@@ -81,12 +81,15 @@ void PuzzleCommands::Solve2Click() {
         form_.Refazer1Click();
         form_.Bloquear1Click();
     }
+    bool digits = false;
     for (int col = 0; col < 9; ++col)
         for (int row = 0; row < 9; ++row)
-            if (form_.CellNumber(col, row) > 0) {
-                SolvePuzzle();
-                return;
-            }
+            digits = digits || form_.CellNumber(col, row) > 0;
+    if (digits)
+        SolvePuzzle();
+    // Said once, when the game stops counting: its clock stands still from here.
+    if (stopsCounting)
+        form_.setStatusText(GameSession::helpedText());
 }
 
 void PuzzleCommands::SolvePuzzle() {

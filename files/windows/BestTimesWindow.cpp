@@ -113,11 +113,12 @@ void BestTimesWindow::ApagarClick() {
     refresh();
 }
 
-void BestTimesWindow::gameFinished(int level, qint64 seconds, int hints, bool generated) {
-    store_.gameFinished(level, seconds, hints, generated);
+int BestTimesWindow::gameFinished(int level, qint64 seconds, int hints, bool generated) {
+    const int rank = store_.gameFinished(level, seconds, hints, generated);
     if (store_.failure())
         showError(parentWidget(), fileErrorText(*store_.failure()) +
                                       QString::fromUtf8(" O melhor tempo não foi guardado."));
+    return rank;
 }
 
 } // namespace malvor

@@ -29,8 +29,8 @@ public:
 
 public slots:
     // A game played to its end: a time among the best is kept; a file that
-    // cannot be written is said in a box.
-    void gameFinished(int level, qint64 seconds, int hints, bool generated);
+    // cannot be written is said in a box. The rank among the level's best, 0 for none.
+    int gameFinished(int level, qint64 seconds, int hints, bool generated);
     void ApagarClick();
 
 private:

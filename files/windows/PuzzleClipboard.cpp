@@ -1,6 +1,7 @@
 #include "files/windows/PuzzleClipboard.h"
 
 #include "engine/SetSolver.h"
+#include "engine/SolutionCount.h"
 #include "files/PuzzleFile.h"
 #include "files/windows/FileCommands.h"
 #include "ui/DialogSeam.h"
@@ -17,7 +18,18 @@ const QString PuzzleClipboard::ClashText =
     QString::fromUtf8("O puzzle colado não respeita as regras: há um algarismo repetido numa "
                       "linha, numa coluna ou num quadrado.");
 
+const QString PuzzleClipboard::NoSolutionText =
+    QString::fromUtf8("O puzzle colado não tem solução.");
+const QString PuzzleClipboard::UncheckedText =
+    QString::fromUtf8("Não consigo verificar se o puzzle colado tem solução.");
+const QString PuzzleClipboard::ManySolutionsText =
+    QString::fromUtf8("O puzzle colado tem mais do que uma solução.");
+
 namespace {
+
+// Far more steps than any board needs (a few thousand); a bound all the same,
+// so no text keeps the window waiting.
+constexpr long CountingBudget = 1000000;
 
 // The character at a byte's place in the UTF-8 text, whole even when it takes several bytes.
 QString characterAt(const QByteArray& bytes, std::size_t place) {
@@ -92,7 +104,16 @@ void PuzzleClipboard::ColarPuzzle1Click() {
         showMessage(&form_, ClashText);
         return;
     }
+    // A game that can never be finished is no puzzle; one with several
+    // solutions is played, but the player is told.
+    const int solutions = CountSolutionsUpTo(*digits, 2, CountingBudget);
+    if (solutions <= 0) {
+        showMessage(&form_, solutions == 0 ? NoSolutionText : UncheckedText);
+        return;
+    }
     OpenAsStep(form_, cells);
+    if (solutions > 1)
+        form_.setStatusText(ManySolutionsText);
 }
 
 } // namespace malvor

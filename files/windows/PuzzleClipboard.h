@@ -22,6 +22,10 @@ public:
     static QString RefusalText(const PuzzleLine::Problem& problem, const QString& text);
     static const QString EmptyText;
     static const QString ClashText;
+    static const QString NoSolutionText;
+    static const QString UncheckedText;
+    // Said in the status bar: the puzzle is taken all the same.
+    static const QString ManySolutionsText;
 
 public slots:
     void CopiarPuzzle1Click();

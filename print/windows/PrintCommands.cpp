@@ -74,6 +74,9 @@ void PrintCommands::PrintMultipleGrids(int n, int P) {
     if (!pages)
         return;
     const bool current = form_.PrintCurrent;
+    // The answers of the game in play, on paper: it is no longer the player's to finish.
+    if (current && formImp_.Solucoes->isChecked() && form_.gameSession().solveUsed())
+        form_.setStatusText(GameSession::helpedText());
     PlayerState player(form_, config_);
     std::exception_ptr failure;
     {

@@ -3,9 +3,11 @@
 // game opened as a file is, or refused with the board left alone.
 #include "files/windows/PuzzleClipboard.h"
 
+#include "files/BestTimes.h"
 #include "tests/engine/EngineTestSupport.h"
 #include "tests/support/PlayerFixture.h"
 #include "tests/support/SingleBoards.h"
+#include "tests/support/SinglesChecker.h"
 #include "ui/SuConfig.h"
 #include "workbook/windows/FilenameEdit.h"
 #include "workbook/windows/XLS_Export.h"
@@ -151,7 +153,16 @@ TEST_F(PuzzleClipboardTest, CtrlVOpensEveryFormAsANewGameOfLockedDigitsTakenBack
     }
 }
 
+// No digit twice anywhere, and no way to fill the board: a search by cells
+// alone takes minutes to find it out.
+const char* const NoSolution =
+    ".....5.8....6.1.43..........1.5........1.6...3.......553.....61........4.........";
+// The top right cell needs a 9, which its column holds already.
+const std::string DeadCell = "12345678." + std::string(8, '.') + "9" + std::string(63, '.');
+
 TEST_F(PuzzleClipboardTest, CtrlVRefusesWhatIsNoPuzzleOrBreaksTheRulesAndChangesNothing) {
+    ASSERT_EQ(test::rules::countSolutions(test::rules::gridOf(DeadCell)), 0);
+    ASSERT_TRUE(test::rules::breaksNoRule(test::rules::gridOf(DeadCell)));
     const std::string puzzle = test::ArtoInkala;
     // The puzzle has 8 at the top left: each puts a second 8 into its row, column or box.
     std::string inRow = puzzle, inColumn = puzzle, inBox = puzzle;
@@ -181,6 +192,10 @@ TEST_F(PuzzleClipboardTest, CtrlVRefusesWhatIsNoPuzzleOrBreaksTheRulesAndChanges
         {"a digit twice in a row", QString::fromStdString(inRow), PuzzleClipboard::ClashText},
         {"a digit twice in a column", QString::fromStdString(inColumn), PuzzleClipboard::ClashText},
         {"a digit twice in a box", QString::fromStdString(inBox), PuzzleClipboard::ClashText},
+        {"givens that leave no solution", QString::fromLatin1(NoSolution),
+         QString::fromUtf8("O puzzle colado não tem solução.")},
+        {"a cell with no digit left", QString::fromStdString(DeadCell),
+         PuzzleClipboard::NoSolutionText},
     };
     playerGame();
     const Taken before = take();
@@ -197,6 +212,27 @@ TEST_F(PuzzleClipboardTest, CtrlVRefusesWhatIsNoPuzzleOrBreaksTheRulesAndChanges
         EXPECT_EQ(seam.messages[0].kind, MessageKind::Plain);
         EXPECT_EQ(take(), before);
     }
+}
+
+// A puzzle with more than one solution is played, with a word of warning,
+// and never finishes into the best times.
+TEST_F(PuzzleClipboardTest, CtrlVTakesAPuzzleWithManySolutionsAndSaysSo) {
+    const std::string one = test::Solution.substr(0, 1) + std::string(80, '.');
+    ASSERT_EQ(test::rules::countSolutions(test::rules::gridOf(one)), 2);
+    clipboard().setText(QString::fromStdString(one));
+    key(Qt::CTRL | Qt::Key_V);
+    EXPECT_TRUE(seam.messages.empty()) << seam.messageTexts().join(u'|').toStdString();
+    ASSERT_EQ(line(), one);
+    EXPECT_EQ(form().statusPanel(2),
+              QString::fromUtf8("O puzzle colado tem mais do que uma solução."));
+    keepArmed();
+    for (int i = 1; i < 81; ++i)
+        place(test::Solution[std::size_t(i)] - '0', i % 9, i / 9);
+    ASSERT_EQ(line(), test::Solution);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(seam.choiceBoxes.empty());
+    EXPECT_FALSE(QFile::exists(BestTimes::defaultFileName()));
 }
 
 // The keys belong to the main window: in another window they do what that

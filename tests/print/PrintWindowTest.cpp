@@ -10,8 +10,11 @@
 #include "tests/support/ClickChoice.h"
 #include "tests/support/PlayerSnapshot.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/SinglesChecker.h"
 #include "tests/support/SystemFaults.h"
 #include "ui/BoardModel.h"
+#include "ui/BoardView.h"
+#include "ui/GameSession.h"
 #include "ui/SuConfig.h"
 #include "ui/SuMain.h"
 
@@ -25,6 +28,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -240,6 +244,60 @@ TEST_F(PrintWindow, TheCurrentPuzzleAlonePrintsOnOnePage) {
     EXPECT_EQ(form().lockEnabled(), lockBefore);
     EXPECT_TRUE(parkedFiles().isEmpty());
     EXPECT_TRUE(seam.messages.empty());
+}
+
+// The answers of the game in play printed: the game is helped, as by
+// Resolver, and says so once; the puzzle alone on paper leaves it the player's.
+TEST_F(PrintWindow, PrintingTheCurrentPuzzlesSolutionsEndsItsCountForTheBestTimes) {
+    for (const bool solutions : {true, false}) {
+        SCOPED_TRACE(solutions ? "with the solutions" : "the puzzle alone");
+        run(form().Build1);
+        QSignalSpy finished(&form().gameSession(), &GameSession::gameFinished);
+        const std::size_t boxesBefore = seam.choiceBoxes.size();
+        for (int times = 0; times < 2; ++times) {
+            answerWindow([solutions](TFormImp& w) {
+                EXPECT_TRUE(test::activateAccessible(&w, QStringLiteral("Imprimir Puzzle actual"),
+                                                     QAccessible::CheckBox));
+                if (solutions != w.Solucoes->isChecked()) {
+                    EXPECT_TRUE(test::activateAccessible(&w, QString::fromUtf8("Imprimir soluções"),
+                                                         QAccessible::CheckBox));
+                }
+                EXPECT_TRUE(
+                    test::activateAccessible(&w, QStringLiteral("Imprimir"), QAccessible::Button));
+            });
+            seam.fileNames.push_back(
+                path(QStringLiteral("actual%1%2.pdf").arg(solutions).arg(times)));
+            run(form().Imp1);
+            ASSERT_EQ(
+                test::pdfInfo(path(QStringLiteral("actual%1%2.pdf").arg(solutions).arg(times)),
+                              "Pages"),
+                solutions ? "2" : "1");
+            // Said the first time only.
+            EXPECT_EQ(form().statusPanel(2) == GameSession::helpedText(), solutions && times == 0)
+                << times;
+        }
+        // Finished by hand, as the rules force each cell.
+        const std::string puzzle = [&] {
+            std::string p(81, '.');
+            for (int i = 0; i < 81; ++i)
+                if (const int d = form().CellNumber(i % 9, i / 9); d > 0)
+                    p[std::size_t(i)] = char('0' + d);
+            return p;
+        }();
+        const test::rules::Grid solved = test::rules::fillBySingles(test::rules::gridOf(puzzle));
+        ASSERT_EQ(test::rules::lineOf(solved).find('.'), std::string::npos);
+        BoardView* view = form().StringGridData();
+        for (int i = 0; i < 81; ++i)
+            if (puzzle[std::size_t(i)] == '.') {
+                QTest::mouseClick(form().numberButton(solved[std::size_t(i)]), Qt::LeftButton);
+                QTest::mouseClick(view, Qt::LeftButton, {}, view->cellRect(i % 9, i / 9).center());
+            }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form().gameSession().finished(); }, 10000));
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(finished.size(), solutions ? 0 : 1);
+        EXPECT_EQ(seam.choiceBoxes.size() - boxesBefore, solutions ? 0u : 1u);
+    }
 }
 
 TEST_F(PrintWindow, TheTwoCheckBoxesExcludeEachOther) {

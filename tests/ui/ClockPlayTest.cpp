@@ -11,8 +11,10 @@
 #include "ui/GameClock.h"
 #include "ui/GameSession.h"
 #include "ui/PlayClock.h"
+#include "ui/SuConfig.h"
 
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QSignalSpy>
@@ -82,6 +84,37 @@ protected:
         key(Qt::CTRL | Qt::Key_A);
     }
     int right(int col, int row) { return test::Solution[std::size_t(row * 9 + col)] - '0'; }
+
+    // The puzzle on the board finished by hand, cell by cell as the rules force them.
+    void finishByHand() {
+        const std::string puzzle = line();
+        const test::rules::Grid solved = test::rules::fillBySingles(test::rules::gridOf(puzzle));
+        ASSERT_EQ(test::rules::lineOf(solved).find('.'), std::string::npos) << puzzle;
+        ASSERT_TRUE(test::rules::breaksNoRule(solved));
+        keepArmed();
+        for (int i = 0; i < 81; ++i)
+            if (puzzle[std::size_t(i)] == '.')
+                place(solved[std::size_t(i)], i % 9, i / 9);
+        ASSERT_EQ(line(), test::rules::lineOf(solved));
+    }
+    // The best times as the file holds them: "level seconds" a line.
+    static QStringList records() {
+        QFile file(BestTimes::defaultFileName());
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        if (!lines.isEmpty())
+            lines.removeFirst(); // the format's line
+        for (QString& l : lines)
+            l = l.section(u' ', 0, 1);
+        return lines;
+    }
+    // The boxes shown so far, after whatever was queued.
+    std::size_t boxes() {
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        return seam.choiceBoxes.size();
+    }
 
     qint64 now = 0;
     QTemporaryDir files;
@@ -331,8 +364,10 @@ TEST_F(Clock, AGeneratedPuzzleFinishedByHandIsABestTimeOfItsLevel) {
         if (puzzle[std::size_t(i)] == '.')
             place(solved[std::size_t(i)], i % 9, i / 9);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !seam.choiceBoxes.empty(); }, 10000));
-    EXPECT_EQ(seam.choiceBoxes.front().text,
-              QString::fromUtf8("Parabéns! Resolveu o puzzle em 1:35."));
+    EXPECT_EQ(
+        seam.choiceBoxes.front().text,
+        QString::fromUtf8("Parabéns! Resolveu o puzzle em 1:35.\nNovo melhor tempo no nível ") +
+            TFormConfig::LevelName(level) + u'!');
 
     restart();
     const QList<BestTime> best = program->bestTimes().times(level);
@@ -359,6 +394,177 @@ TEST_F(Clock, AKeptGameComesBackWithItsTime) {
     EXPECT_EQ(session().record().hints, 1);
     now += 10000;
     EXPECT_TRUE(shows(QStringLiteral("2:15")));
+}
+
+// A finish comes once per game, from the player's move: no command crossed
+// with it finishes the game again, nor writes its time a second time.
+TEST_F(Clock, AGameFinishesOnceWhateverCommandCrossesIt) {
+    store(QStringLiteral("Retomar"), QStringLiteral("1"));
+    restart();
+    key(Qt::Key_F2);
+    const int level = form().DifficultyLevel;
+    now += 60000;
+    finishByHand();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !seam.choiceBoxes.empty(); }, 10000));
+    EXPECT_EQ(
+        seam.choiceBoxes.front().text,
+        QString::fromUtf8("Parabéns! Resolveu o puzzle em 1:00.\nNovo melhor tempo no nível ") +
+            TFormConfig::LevelName(level) + u'!');
+    const std::string finished = line();
+    const QStringList once = records();
+    ASSERT_EQ(once, QStringList{QStringLiteral("%1 60").arg(level)});
+    const auto stillOnce = [&](const char* after) {
+        EXPECT_EQ(boxes(), 1u) << after;
+        EXPECT_EQ(records(), once) << after;
+    };
+
+    key(Qt::Key_F2);
+    const std::string second = line();
+    now += 1000;
+    undoKey();
+    ASSERT_EQ(line(), finished);
+    EXPECT_TRUE(session().finished());
+    EXPECT_EQ(seconds(), 60);
+    stillOnce("Gerar Novo, Anular");
+
+    // The new game comes back with its own clock, running.
+    redoKey();
+    ASSERT_EQ(line(), second);
+    EXPECT_FALSE(session().finished());
+    now += 5000;
+    EXPECT_EQ(seconds(), 6);
+    stillOnce("Repetir");
+
+    undoKey();
+    ASSERT_EQ(line(), finished);
+    stillOnce("Anular again");
+
+    QGuiApplication::clipboard()->setText(QString::fromStdString(Puzzle));
+    key(Qt::CTRL | Qt::Key_V);
+    ASSERT_EQ(line(), Puzzle);
+    undoKey();
+    ASSERT_EQ(line(), finished);
+    stillOnce("Colar puzzle, Anular");
+
+    open();
+    ASSERT_EQ(line(), Puzzle);
+    undoKey();
+    ASSERT_EQ(line(), finished);
+    stillOnce("Abrir, Anular");
+
+    form().close();
+    restart();
+    ASSERT_EQ(line(), finished);
+    EXPECT_TRUE(session().finished());
+    EXPECT_EQ(seconds(), 60);
+    stillOnce("a new start with the kept game");
+    undoKey();
+    redoKey();
+    stillOnce("Anular and Repetir after the new start");
+}
+
+// After a new start, Anular reaches a game whose clock was not kept: finished
+// on the clock of the game that followed it, it is no best time.
+TEST_F(Clock, AnEarlierGameReachedAfterANewStartIsNoBestTime) {
+    store(QStringLiteral("Retomar"), QStringLiteral("1"));
+    restart();
+    key(Qt::Key_F2);
+    const std::string first = line();
+    now += 300000;
+    key(Qt::Key_F2);
+    now += 2000;
+    form().close();
+    restart();
+    undoKey();
+    ASSERT_EQ(line(), first);
+    // The game that was kept comes back with its clock.
+    redoKey();
+    EXPECT_EQ(seconds(), 2);
+    undoKey();
+    ASSERT_EQ(line(), first);
+    finishByHand();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !seam.choiceBoxes.empty(); }, 10000));
+    EXPECT_TRUE(records().isEmpty()) << records().join(u',').toStdString();
+}
+
+// A grid that comes complete was not played: no box, no time, the clock stands still.
+TEST_F(Clock, AGridThatArrivesCompleteIsNoFinish) {
+    const std::pair<const char*, std::function<void()>> arrivals[] = {
+        {"Colar puzzle",
+         [&] {
+             QGuiApplication::clipboard()->setText(QString::fromStdString(test::Solution));
+             key(Qt::CTRL | Qt::Key_V);
+         }},
+        {"Abrir", [&] { open(test::Solution); }},
+        {"typed and locked",
+         [&] {
+             key(Qt::CTRL | Qt::Key_N);
+             type(test::Solution);
+             key(Qt::CTRL | Qt::Key_B);
+         }},
+    };
+    for (const auto& [name, arrive] : arrivals) {
+        open();
+        now += 30000;
+        arrive();
+        ASSERT_EQ(line(), test::Solution) << name;
+        EXPECT_EQ(boxes(), 0u) << name;
+        EXPECT_EQ(form().statusPanel(2), QString::fromUtf8("O puzzle já está completo.")) << name;
+        const qint64 at = seconds();
+        now += 10000;
+        EXPECT_EQ(seconds(), at) << name;
+    }
+    EXPECT_TRUE(records().isEmpty());
+}
+
+// With "Retomar" on, the time at close is kept even when nothing was played in between.
+TEST_F(Clock, TheKeptGameKeepsItsTimeThroughARunWithoutAMove) {
+    store(QStringLiteral("Retomar"), QStringLiteral("1"));
+    restart();
+    open();
+    keepArmed();
+    place(right(0, 0), 0, 0);
+    now += 37000;
+    form().close();
+    restart();
+    ASSERT_EQ(seconds(), 37);
+    now += 27000;
+    form().close();
+    restart();
+    EXPECT_EQ(form().CellNumber(0, 0), right(0, 0));
+    EXPECT_EQ(seconds(), 64);
+}
+
+// Resolver ends a game that counted: the status bar says so once, and the
+// clock shows it stands still.
+TEST_F(Clock, AfterResolverTheGameNoLongerCountsAndTheClockShowsItStopped) {
+    form().Relogio1->trigger();
+    key(Qt::Key_F2);
+    now += 30000;
+    ASSERT_TRUE(shows(QStringLiteral("0:30")));
+    EXPECT_TRUE(panel()->isEnabled());
+    key(Qt::Key_F5);
+    ASSERT_EQ(line().find('.'), std::string::npos);
+    EXPECT_EQ(form().statusPanel(2), GameSession::helpedText());
+    EXPECT_EQ(form().statusPanel(2),
+              QString::fromUtf8("Este jogo já não conta para os melhores tempos."));
+    now += 60000;
+    EXPECT_TRUE(shows(QStringLiteral("0:30")));
+    EXPECT_FALSE(panel()->isEnabled());
+    // Taken back, the game stays a solved one, and it is not said again.
+    undoKey();
+    EXPECT_NE(form().statusPanel(2), GameSession::helpedText());
+    now += 60000;
+    EXPECT_TRUE(shows(QStringLiteral("0:30")));
+    EXPECT_FALSE(panel()->isEnabled());
+    finishByHand();
+    EXPECT_EQ(boxes(), 0u);
+    EXPECT_TRUE(records().isEmpty());
+    // A new game's clock runs, and shows it.
+    key(Qt::Key_F2);
+    EXPECT_TRUE(panel()->isEnabled());
+    now += 2000;
+    EXPECT_TRUE(shows(QStringLiteral("0:02")));
 }
 
 TEST_F(Clock, UndoingANewGameBringsBackTheGameWithItsClock) {

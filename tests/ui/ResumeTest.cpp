@@ -9,6 +9,7 @@
 #include "tests/support/PlayerFixture.h"
 #include "tests/support/StandardError.h"
 #include "tests/support/SystemFaults.h"
+#include "ui/GameClock.h"
 #include "ui/KeptGame.h"
 
 #include <QDate>
@@ -356,9 +357,16 @@ TEST_F(Resume, WhatIsNoFileWhereTheGameIsKeptIsNeitherReadNorWritten) {
 
 // A start writes nothing: not the kept game it resumed, not a puzzle file
 // named on the command line, not an empty board. Only a change of the
-// player's is kept, and a close after none leaves the kept game as it was.
+// player's is kept, and a close after none, with no time gone by on the
+// clock, leaves the kept game as it was.
 TEST_F(Resume, NothingIsWrittenUntilThePlayerChangesTheGame) {
     ASSERT_TRUE(files.isValid());
+    struct StillClock {
+        StillClock() {
+            GameClock::setDefaultTimeSource([] { return qint64(0); });
+        }
+        ~StillClock() { GameClock::setDefaultTimeSource({}); }
+    } still;
     int writes = 0;
     AtomicSaveFile::setFaultHook([&writes](AtomicSaveFile::Step step) {
         writes += step == AtomicSaveFile::Step::Create;
