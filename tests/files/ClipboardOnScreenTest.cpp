@@ -114,7 +114,7 @@ TEST_F(PasteOnScreen, AHolderThatNeverAnswersIsWaitedForOnceBriefly) {
     form().ColarPuzzle1->trigger();
     EXPECT_LT(waited.elapsed(), 3000);
     ASSERT_EQ(seam.messages.size(), 1u);
-    EXPECT_EQ(seam.messages[0].text, PuzzleClipboard::NoAnswerText);
+    EXPECT_EQ(seam.messages[0].text.toStdString(), PuzzleClipboard::NoAnswerText.toStdString());
     EXPECT_EQ(form().board().text(2, 3), QStringLiteral("6"));
 }
 
