@@ -39,6 +39,9 @@ QString causeOf(const FileError& error) {
 } // namespace
 
 GameKeeper::GameKeeper(TForm1& form) : QObject(&form), form_(form) {
+    // Found by its name where the window's timers are looked at.
+    timer_.setParent(this);
+    timer_.setObjectName(QStringLiteral("GuardarJogo"));
     timer_.setSingleShot(true);
     timer_.setInterval(IntervalMs);
     connect(&timer_, &QTimer::timeout, this, [this] {

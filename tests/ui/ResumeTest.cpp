@@ -13,12 +13,16 @@
 #include "tests/support/SystemFaults.h"
 #include "ui/KeptGame.h"
 
+#include <QApplication>
 #include <QDate>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
@@ -521,6 +525,34 @@ TEST_F(Resume, AnotherProgramHoldingTheDataFolderNeverFreezesTheWindow) {
     ASSERT_EQ(seam.messageTexts().filter(notKept).size(), 1)
         << seam.messageTexts().join(u'|').toStdString();
     EXPECT_NE(decodeKeptGame(read(kept()), nullptr)->board, board().state());
+    AtomicSaveFile::setFaultHook({});
+}
+
+// While a box waits for the player (a best time that could not be written,
+// say, on the same full disk), the kept game waits too: its own failure
+// never stacks a second box on the first. It is written once the box goes.
+TEST_F(Resume, TheGameIsNotKeptWhileABoxWaitsForThePlayer) {
+    int writes = 0;
+    AtomicSaveFile::setFaultHook([&writes](AtomicSaveFile::Step step) {
+        writes += step == AtomicSaveFile::Step::Create;
+        return 0;
+    });
+    form().Retomar1->trigger();
+    keepArmed();
+    QDialog box(&form());
+    box.setModal(true);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeModalWidget() == &box; }, 5000));
+    auto* timer = form().gameKeeper().findChild<QTimer*>(QStringLiteral("GuardarJogo"));
+    ASSERT_NE(timer, nullptr);
+    const QSignalSpy due(timer, &QTimer::timeout);
+    place(4, 2, 6);
+    // Due twice, and put off each time.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return due.count() >= 2; }, 10000));
+    EXPECT_EQ(writes, 0);
+    box.hide();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return writes == 1; }, 5000));
+    EXPECT_EQ(decodeKeptGame(read(kept()), nullptr)->board, board().state());
     AtomicSaveFile::setFaultHook({});
 }
 
