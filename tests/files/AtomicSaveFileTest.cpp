@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <csignal>
 #include <cstring>
@@ -25,6 +26,7 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -682,6 +684,72 @@ TEST_F(SaveGroup, AnOldFileAKilledRunMovedAsideComesBackWithTheNextSave) {
             if (step == Step::Keep)
                 return EPERM;
             // book.xls is new; book_001_M.sku has just been moved aside.
+            if (step == Step::Rename && renames++ == 1)
+                ::kill(::getpid(), SIGKILL);
+            return 0;
+        });
+        saveFilesAtomically(group());
+    });
+    ASSERT_EQ(ending.signal, SIGKILL);
+    ASSERT_EQ(files().count("book_001_M.sku"), 0u) << "not killed between the renames";
+
+    saveFileAtomically(path(QStringLiteral("outro.sku")), "new");
+    std::map<QByteArray, QByteArray> expected = earlier();
+    expected["book.xls"] = fresh().at("book.xls");
+    expected["outro.sku"] = "new";
+    EXPECT_EQ(files(), expected);
+}
+
+// A FAT file system on a folder, through fusefat, while the object lives;
+// says why when the machine has no way to make one.
+class FatDisk {
+public:
+    explicit FatDisk(const QString& folder) : folder_(folder) {
+        const QString image = store_.filePath(QStringLiteral("fat.img"));
+        QFile file(image);
+        if (!store_.isValid() || !file.open(QIODevice::WriteOnly) || !file.resize(8 << 20)) {
+            why_ = "no image file";
+            return;
+        }
+        file.close();
+        if (QProcess::execute(QStringLiteral("mkfs.fat"), {image}) != 0) {
+            why_ = "no mkfs.fat";
+            return;
+        }
+        if (QProcess::execute(QStringLiteral("fusefat"),
+                              {QStringLiteral("-o"), QStringLiteral("rw+"), image, folder}) != 0) {
+            why_ = "fusefat cannot mount";
+            return;
+        }
+        struct statfs info {};
+        mounted_ = ::statfs(QFile::encodeName(folder).constData(), &info) == 0 &&
+                   info.f_type == 0x65735546; // FUSE
+        if (!mounted_)
+            why_ = "fusefat mounted nothing";
+    }
+    ~FatDisk() {
+        if (mounted_)
+            QProcess::execute(QStringLiteral("fusermount"), {QStringLiteral("-u"), folder_});
+    }
+    bool ok() const { return mounted_; }
+    const std::string& why() const { return why_; }
+
+private:
+    QTemporaryDir store_;
+    QString folder_;
+    bool mounted_ = false;
+    std::string why_;
+};
+
+// The same on a real FAT file system, which refuses a second name itself.
+TEST_F(SaveGroup, AnOldFileAKilledRunMovedAsideComesBackOnFat) {
+    const FatDisk fat(dir.path());
+    if (!fat.ok())
+        GTEST_SKIP() << fat.why();
+    putEarlierFiles();
+    const test::ChildEnd ending = inChild([&] {
+        int renames = 0;
+        AtomicSaveFile::setFaultHook([&](Step step) {
             if (step == Step::Rename && renames++ == 1)
                 ::kill(::getpid(), SIGKILL);
             return 0;
