@@ -51,7 +51,8 @@ void AtomicSaveFile::setFaultHook(FaultHook hook) {
     faultHook() = std::move(hook);
 }
 
-AtomicSaveFile::AtomicSaveFile(const QString& fileName) : fileName_(fileName) {}
+AtomicSaveFile::AtomicSaveFile(const QString& fileName, const SaveRules& rules)
+    : fileName_(fileName), rules_(rules) {}
 
 AtomicSaveFile::~AtomicSaveFile() {
     cancel();
@@ -79,10 +80,10 @@ namespace {
 constexpr qsizetype BufferSize = 64 * 1024;
 
 // The file a save replaces: the target itself, or the regular file a symbolic
-// link points to. Refuses anything else that exists there, and a file this
-// user may not write.
+// link points to when links are followed. Refuses anything else that exists
+// there, and a file this user may not write.
 QByteArray resolveTarget(const QString& fileName, const QByteArray& name, struct stat& info,
-                         bool& exists) {
+                         bool& exists, bool followLinks) {
     exists = false;
     if (::lstat(name.constData(), &info) != 0) {
         if (errno == ENOENT)
@@ -90,6 +91,8 @@ QByteArray resolveTarget(const QString& fileName, const QByteArray& name, struct
         throw FileError::fromErrno(FileAction::Write, fileName, errno);
     }
     QByteArray target = name;
+    if (S_ISLNK(info.st_mode) && !followLinks)
+        throw notRegular(fileName);
     if (S_ISLNK(info.st_mode)) {
         if (::stat(name.constData(), &info) != 0) {
             // A link leading nowhere, or round in a circle, is no regular file.
@@ -118,10 +121,10 @@ QByteArray resolveTarget(const QString& fileName, const QByteArray& name, struct
     return target;
 }
 
-void checkTarget(const QString& fileName) {
+void checkTarget(const QString& fileName, bool followLinks) {
     struct stat info {};
     bool exists = false;
-    resolveTarget(fileName, fileNameBytes(fileName), info, exists);
+    resolveTarget(fileName, fileNameBytes(fileName), info, exists, followLinks);
 }
 
 QByteArray folderOf(const QByteArray& path) {
@@ -168,20 +171,21 @@ template <typename Name> int createExclusive(const Name& name, QByteArray& chose
 
 // The names of our own files beside a target: its name with a suffix, or a
 // short one in the same folder where that would be too long.
-QByteArray nameBeside(const QByteArray& target, const QByteArray& suffix) {
-    return target + '.' + suffix;
-}
 QByteArray shortNameBeside(const QByteArray& target, const QByteArray& suffix) {
     return target.left(target.lastIndexOf('/') + 1) + "MvSudoku-" + suffix + ".tmp";
 }
 
 // Temporary files and second names carry the process's number, so that a
 // later run can tell those of a run that was killed: ".mvtmp", the number,
-// "-" and the random suffix, after the target's name or alone.
+// "-" and the random suffix, after the target's name or alone. An old file
+// moved aside while its new one takes its place (where there are no second
+// names) is marked ".mvold" the same way, after its own name, so that a later
+// run puts it back when the run was killed before the new one was in place.
 const QByteArray RunTag = ".mvtmp";
+const QByteArray OldTag = ".mvold";
 
-QByteArray runTag(const QByteArray& suffix) {
-    return RunTag + QByteArray::number(qint64(::getpid())) + '-' + suffix;
+QByteArray runTag(const QByteArray& suffix, const QByteArray& tag = RunTag) {
+    return tag + QByteArray::number(qint64(::getpid())) + '-' + suffix;
 }
 QByteArray runNameBeside(const QByteArray& target, const QByteArray& suffix) {
     return target + runTag(suffix);
@@ -190,26 +194,40 @@ QByteArray runShortNameBeside(const QByteArray& target, const QByteArray& suffix
     return target.left(target.lastIndexOf('/') + 1) + runTag(suffix);
 }
 
-// The process a tagged name was made by; 0 for a name that is not one.
-pid_t runOf(const QByteArray& name) {
-    const qsizetype at = name.lastIndexOf(RunTag);
+// A name a run gave one of its files: the run's process, whether it is an old
+// file moved aside, and where the tag begins (the target's name before it).
+struct RunName {
+    pid_t run = 0; // 0: no such name
+    bool old = false;
+    qsizetype at = -1;
+};
+
+RunName runNameOf(const QByteArray& name) {
+    const qsizetype temporaryAt = name.lastIndexOf(RunTag);
+    const qsizetype oldAt = name.lastIndexOf(OldTag);
+    const bool old = oldAt > temporaryAt;
+    const qsizetype at = old ? oldAt : temporaryAt;
     if (at < 0)
-        return 0;
+        return {};
     const QByteArray rest = name.mid(at + RunTag.size());
     const qsizetype dash = rest.indexOf('-');
     if (dash <= 0 || rest.size() - dash - 1 != 6)
-        return 0;
+        return {};
     for (const char c : rest.mid(dash + 1))
         if (!std::isalnum(static_cast<unsigned char>(c)))
-            return 0;
+            return {};
     bool ok = false;
     const qint64 pid = rest.left(dash).toLongLong(&ok);
-    return ok && pid > 0 && QByteArray::number(pid) == rest.left(dash) ? pid_t(pid) : 0;
+    if (!ok || pid <= 0 || QByteArray::number(pid) != rest.left(dash))
+        return {};
+    return {pid_t(pid), old, at};
 }
 
 // Removes, once per folder and run, the temporary files that runs killed
 // before they could remove them left there: ours (this user's), of a process
-// that no longer exists.
+// that no longer exists. An old file such a run moved aside goes back under
+// its own name when nothing took its place; when its new file did (whole, as
+// a rename gives it), it is no longer needed.
 void removeTemporariesOfEndedRuns(const QByteArray& folder) {
     static std::mutex lock;
     static std::set<QByteArray> swept;
@@ -223,73 +241,31 @@ void removeTemporariesOfEndedRuns(const QByteArray& folder) {
         return;
     while (const dirent* entry = ::readdir(dir)) {
         const QByteArray name(entry->d_name);
-        const pid_t run = runOf(name);
+        const RunName made = runNameOf(name);
+        const pid_t run = made.run;
         if (run == 0 || run == ::getpid() || ::kill(run, 0) == 0 || errno != ESRCH)
             continue;
         struct stat info {};
-        if (::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(info.st_mode) && info.st_uid == ::geteuid())
-            ::unlinkat(::dirfd(dir), entry->d_name, 0);
+        if (::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(info.st_mode) || info.st_uid != ::geteuid())
+            continue;
+        if (made.old) {
+            if (made.at <= 0)
+                continue;
+            const QByteArray own = name.left(made.at);
+            struct stat there {};
+            if (::fstatat(::dirfd(dir), own.constData(), &there, AT_SYMLINK_NOFOLLOW) != 0) {
+                if (errno == ENOENT)
+                    ::renameat(::dirfd(dir), entry->d_name, ::dirfd(dir), own.constData());
+                continue;
+            }
+            if (!S_ISREG(there.st_mode))
+                continue;
+        }
+        ::unlinkat(::dirfd(dir), entry->d_name, 0);
     }
     ::closedir(dir);
 }
-
-// An advisory lock on each folder, taken in one order so two groups never
-// wait for each other; where a file system has no locks, there is none. A
-// lock that another program keeps for longer than any save takes is no save
-// of ours: the save stops with that said, and nothing changed.
-class FoldersLocked {
-public:
-    FoldersLocked(const std::vector<QByteArray>& folders, const QString& fileName) {
-        // One lock per folder, however it is named ("." and its full name):
-        // a second open of the same folder would wait for the first.
-        std::vector<std::pair<std::pair<dev_t, ino_t>, int>> opened;
-        for (const QByteArray& folder : folders) {
-            const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            struct stat info {};
-            if (fd < 0 || ::fstat(fd, &info) != 0) {
-                if (fd >= 0)
-                    ::close(fd);
-                continue;
-            }
-            opened.push_back({{info.st_dev, info.st_ino}, fd});
-        }
-        std::sort(opened.begin(), opened.end());
-        for (std::size_t i = 0; i < opened.size(); ++i) {
-            if (i > 0 && opened[i].first == opened[i - 1].first)
-                ::close(opened[i].second);
-            else
-                fds_.push_back(opened[i].second); // closing it releases the lock
-        }
-        for (const int fd : fds_) {
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-            while (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-                if (const int fault = injectedFault(AtomicSaveFile::Step::Lock)) {
-                    release();
-                    throw FileError::fromErrno(FileAction::Write, fileName, fault);
-                }
-                if (std::chrono::steady_clock::now() > deadline) {
-                    release();
-                    throw FileError(FileAction::Write, FileProblem::Other, fileName,
-                                    QString::fromUtf8("outro programa está a gravar na mesma "
-                                                      "pasta; tente de novo."));
-                }
-                ::usleep(20 * 1000);
-            }
-        }
-    }
-    ~FoldersLocked() { release(); }
-    FoldersLocked(const FoldersLocked&) = delete;
-    FoldersLocked& operator=(const FoldersLocked&) = delete;
-
-private:
-    void release() {
-        for (const int fd : fds_)
-            ::close(fd);
-        fds_.clear();
-    }
-    std::vector<int> fds_;
-};
 
 // A new file in the folder that has no name until it is complete, so that
 // nothing is left of it whatever ends the program; -1 where the file system
@@ -348,7 +324,7 @@ int renameAside(const QByteArray& target, QByteArray& aside) {
         return ::rename(target.constData(), candidate.constData());
     };
     const int moved = takeUniqueName(
-        [&](const QByteArray& suffix) { return nameBeside(target, suffix); }, move, aside);
+        [&](const QByteArray& suffix) { return target + runTag(suffix, OldTag); }, move, aside);
     if (moved == 0 || errno != ENAMETOOLONG)
         return moved;
     return takeUniqueName([&](const QByteArray& suffix) { return shortNameBeside(target, suffix); },
@@ -356,6 +332,85 @@ int renameAside(const QByteArray& target, QByteArray& aside) {
 }
 
 } // namespace
+
+// An advisory lock on each folder, taken in one order so two groups never
+// wait for each other; where a file system has no locks, there is none. A
+// lock that another program keeps for longer than the wait is no save of
+// ours to wait for: the save stops with that said, and nothing changed. A
+// folder this thread holds already (FolderLock) is not locked twice.
+class FoldersLocked {
+public:
+    FoldersLocked(const std::vector<QByteArray>& folders, const QString& fileName,
+                  std::chrono::milliseconds wait) {
+        // One lock per folder, however it is named ("." and its full name):
+        // a second open of the same folder would wait for the first.
+        std::vector<std::pair<FolderId, int>> opened;
+        for (const QByteArray& folder : folders) {
+            const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            struct stat info {};
+            if (fd < 0 || ::fstat(fd, &info) != 0) {
+                if (fd >= 0)
+                    ::close(fd);
+                continue;
+            }
+            opened.push_back({{info.st_dev, info.st_ino}, fd});
+        }
+        std::sort(opened.begin(), opened.end());
+        for (std::size_t i = 0; i < opened.size(); ++i) {
+            if ((i > 0 && opened[i].first == opened[i - 1].first) ||
+                heldHere().count(opened[i].first)) {
+                ::close(opened[i].second);
+                continue;
+            }
+            held_.push_back(opened[i]); // closing it releases the lock
+        }
+        for (const auto& [id, fd] : held_) {
+            const auto deadline = std::chrono::steady_clock::now() + wait;
+            while (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+                if (const int fault = injectedFault(AtomicSaveFile::Step::Lock)) {
+                    release();
+                    throw FileError::fromErrno(FileAction::Write, fileName, fault);
+                }
+                if (std::chrono::steady_clock::now() >= deadline) {
+                    release();
+                    throw FileError(FileAction::Write, FileProblem::Busy, fileName,
+                                    QString::fromUtf8("outro programa está a gravar na mesma "
+                                                      "pasta; tente de novo."));
+                }
+                ::usleep(20 * 1000);
+            }
+            heldHere().insert(id);
+            ++locked_;
+        }
+    }
+    ~FoldersLocked() { release(); }
+    FoldersLocked(const FoldersLocked&) = delete;
+    FoldersLocked& operator=(const FoldersLocked&) = delete;
+
+private:
+    using FolderId = std::pair<dev_t, ino_t>;
+    static std::set<FolderId>& heldHere() {
+        thread_local std::set<FolderId> held;
+        return held;
+    }
+    void release() {
+        for (std::size_t i = 0; i < held_.size(); ++i) {
+            if (i < locked_)
+                heldHere().erase(held_[i].first);
+            ::close(held_[i].second);
+        }
+        held_.clear();
+        locked_ = 0;
+    }
+    std::vector<std::pair<FolderId, int>> held_;
+    std::size_t locked_ = 0;
+};
+
+FolderLock::FolderLock(const QString& fileName, std::chrono::milliseconds wait)
+    : locked_(std::make_unique<FoldersLocked>(
+          std::vector<QByteArray>{folderOf(fileNameBytes(fileName))}, fileName, wait)) {}
+
+FolderLock::~FolderLock() = default;
 
 QString createUniqueFile(const QString& pattern) {
     const QByteArray bytes = fileNameBytes(pattern);
@@ -377,7 +432,10 @@ void AtomicSaveFile::begin() {
     cancel();
     failure_.reset();
     struct stat info {};
-    target_ = resolveTarget(fileName_, fileNameBytes(fileName_), info, targetExists_);
+    const QByteArray name = fileNameBytes(fileName_);
+    // An old file a killed run moved aside is back before this one is looked at.
+    removeTemporariesOfEndedRuns(folderOf(name));
+    target_ = resolveTarget(fileName_, name, info, targetExists_, rules_.followLinks);
 
     const QByteArray base = target_.mid(target_.lastIndexOf('/') + 1);
     folder_ = folderOf(target_);
@@ -499,7 +557,7 @@ void AtomicSaveFile::putInPlace(const std::vector<AtomicSaveFile*>& saves) {
         folders.push_back(save->folder_);
     std::optional<FoldersLocked> locked;
     try {
-        locked.emplace(folders, saves.front()->fileName_);
+        locked.emplace(folders, saves.front()->fileName_, saves.front()->rules_.lockWait);
     } catch (const FileError&) {
         for (AtomicSaveFile* save : saves)
             save->cancel();
@@ -519,7 +577,7 @@ void AtomicSaveFile::putInPlace(const std::vector<AtomicSaveFile*>& saves) {
             // A folder or device that took a target's place meanwhile is not
             // replaced either, nor a file that can no longer be written.
             for (const AtomicSaveFile* save : saves)
-                checkTarget(save->fileName_);
+                checkTarget(save->fileName_, save->rules_.followLinks);
             for (std::size_t i = 0; i + 1 < saves.size(); ++i) {
                 if (saves[i]->targetExists_)
                     kept[i] = keepUnderSecondName(saves[i]->fileName_, saves[i]->target_);
@@ -635,27 +693,34 @@ void AtomicSaveFile::cancel() {
         QIODevice::close();
 }
 
-void checkSavesCanBegin(const QStringList& fileNames) {
+void checkSavesCanBegin(const QStringList& fileNames, const SaveRules& rules) {
     // One new file per folder shows that the folder takes them.
     std::vector<QByteArray> tried;
     for (const QString& fileName : fileNames) {
         struct stat info {};
         bool exists = false;
-        const QByteArray folder =
-            folderOf(resolveTarget(fileName, fileNameBytes(fileName), info, exists));
+        const QByteArray folder = folderOf(
+            resolveTarget(fileName, fileNameBytes(fileName), info, exists, rules.followLinks));
         if (std::find(tried.begin(), tried.end(), folder) != tried.end())
             continue;
         tried.push_back(folder);
-        AtomicSaveFile probe(fileName);
+        AtomicSaveFile probe(fileName, rules);
         probe.begin(); // and cancelled as it goes
     }
 }
 
 #else // QSaveFile does the same where there is no POSIX file system.
 
+class FoldersLocked {};
+
+FolderLock::FolderLock(const QString&, std::chrono::milliseconds)
+    : locked_(std::make_unique<FoldersLocked>()) {}
+
+FolderLock::~FolderLock() = default;
+
 namespace {
 
-void checkTarget(const QString& fileName) {
+void checkTarget(const QString& fileName, bool) {
     const QFileInfo info(fileName);
     if (info.exists() && info.isDir())
         throw FileError(FileAction::Write, FileProblem::IsFolder, fileName,
@@ -745,17 +810,17 @@ void AtomicSaveFile::cancel() {
         QIODevice::close();
 }
 
-void checkSavesCanBegin(const QStringList& fileNames) {
+void checkSavesCanBegin(const QStringList& fileNames, const SaveRules& rules) {
     for (const QString& fileName : fileNames) {
-        AtomicSaveFile probe(fileName);
+        AtomicSaveFile probe(fileName, rules);
         probe.begin(); // and cancelled as it goes
     }
 }
 
 #endif
 
-void checkSaveCanBegin(const QString& fileName) {
-    checkSavesCanBegin(QStringList{fileName});
+void checkSaveCanBegin(const QString& fileName, const SaveRules& rules) {
+    checkSavesCanBegin(QStringList{fileName}, rules);
 }
 
 void AtomicSaveFile::commit() {
@@ -763,18 +828,19 @@ void AtomicSaveFile::commit() {
     putInPlace({this});
 }
 
-void saveFileAtomically(const QString& fileName, const QByteArray& content) {
-    saveFilesAtomically({{fileName, content}});
+void saveFileAtomically(const QString& fileName, const QByteArray& content,
+                        const SaveRules& rules) {
+    saveFilesAtomically({{fileName, content}}, rules);
 }
 
-void saveFilesAtomically(const std::vector<FileContent>& files) {
+void saveFilesAtomically(const std::vector<FileContent>& files, const SaveRules& rules) {
     // A target that cannot be replaced stops the group before anything is written.
     for (const FileContent& file : files)
-        checkTarget(file.fileName);
+        checkTarget(file.fileName, rules.followLinks);
     std::vector<std::unique_ptr<AtomicSaveFile>> saves; // cancelled when they go unfinished
     std::vector<AtomicSaveFile*> completed;
     for (const FileContent& file : files) {
-        saves.push_back(std::make_unique<AtomicSaveFile>(file.fileName));
+        saves.push_back(std::make_unique<AtomicSaveFile>(file.fileName, rules));
         AtomicSaveFile& save = *saves.back();
         save.begin();
         save.write(file.content);

@@ -6,6 +6,7 @@
 #include <QIODevice>
 #include <QString>
 #include <QStringList>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -14,6 +15,35 @@
 class QSaveFile;
 
 namespace malvor {
+
+// How a save treats the name it is given and the other runs saving beside it.
+struct SaveRules {
+    // A link at the name is written through to the regular file it leads to.
+    // Off, the name itself is the file: a link there is refused, and one put
+    // there while the save runs is replaced by name, never written through.
+    bool followLinks = true;
+    // How long a save waits for another run's save in the same folder to end;
+    // then it gives up (FileProblem::Busy) with nothing changed.
+    std::chrono::milliseconds lockWait = std::chrono::seconds(60);
+};
+
+class FoldersLocked;
+
+// The lock a save takes on its target's folder while it puts files in place,
+// held across more than one step: a read, a change and the save that follows
+// (which takes no second lock in this thread) are then one step for every
+// run. Throws FileError (FileProblem::Busy) when another run keeps it past
+// the wait; a folder that cannot be opened or locked is not locked.
+class FolderLock {
+public:
+    FolderLock(const QString& fileName, std::chrono::milliseconds wait);
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    std::unique_ptr<FoldersLocked> locked_;
+};
 
 // A file to write and its whole content.
 struct FileContent {
@@ -32,14 +62,15 @@ struct FileContent {
 // what a run that no longer exists left there. When the target's name leaves no room for the usual
 // temporary name beside it, a short one in the same folder is used.
 //
-// A target that exists must be a regular file or a symbolic link to one (the
-// file it points to is replaced, keeping its permissions), and this user must
+// A target that exists must be a regular file or, unless the rules say not
+// to follow links, a symbolic link to one (the file it points to is replaced,
+// keeping its permissions), and this user must
 // be allowed to write it, as for any program that writes a file; a folder,
 // device, named pipe or socket is refused before anything is written. Names
 // are the system's bytes (FileNames.h).
 class AtomicSaveFile : public QIODevice {
 public:
-    explicit AtomicSaveFile(const QString& fileName);
+    explicit AtomicSaveFile(const QString& fileName, const SaveRules& rules = {});
     ~AtomicSaveFile() override; // an unfinished save is cancelled
 
     const QString& fileName() const { return fileName_; }
@@ -70,7 +101,7 @@ protected:
     qint64 writeData(const char* data, qint64 size) override;
 
 private:
-    friend void saveFilesAtomically(const std::vector<FileContent>& files);
+    friend void saveFilesAtomically(const std::vector<FileContent>& files, const SaveRules& rules);
 
     // Flushes, syncs and closes the temporary file, which then holds the
     // whole content. Throws FileError; the save is then cancelled.
@@ -89,6 +120,7 @@ private:
     [[noreturn]] void cancelAndThrow(int errorNumber);
 
     QString fileName_;
+    SaveRules rules_;
     std::optional<FileError> failure_;
 #ifdef Q_OS_UNIX
     QByteArray target_;    // the file replaced, a symbolic link resolved
@@ -107,18 +139,19 @@ private:
 // be lost or left behind: the target is a regular file that this user may
 // write, or none, and its folder takes a new file. Throws the FileError the
 // save would meet.
-void checkSaveCanBegin(const QString& fileName);
+void checkSaveCanBegin(const QString& fileName, const SaveRules& rules = {});
 // The same for every file of a group, in their order.
-void checkSavesCanBegin(const QStringList& fileNames);
+void checkSavesCanBegin(const QStringList& fileNames, const SaveRules& rules = {});
 
 // Writes the whole content with an AtomicSaveFile. Throws FileError.
-void saveFileAtomically(const QString& fileName, const QByteArray& content);
+void saveFileAtomically(const QString& fileName, const QByteArray& content,
+                        const SaveRules& rules = {});
 
 // Writes several files all or none: every target is checked, then each
 // content goes whole into its temporary file, and only when all are complete
 // do they replace their targets. A failure, or a signal that ends the
 // program, leaves every target as it was and no temporary file. Throws FileError.
-void saveFilesAtomically(const std::vector<FileContent>& files);
+void saveFilesAtomically(const std::vector<FileContent>& files, const SaveRules& rules = {});
 
 // Creates a new, empty file whose name is the pattern with its XXXXXX made
 // unique, never opening one that exists; returns the name. Throws FileError.

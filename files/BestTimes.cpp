@@ -18,6 +18,18 @@ constexpr int Version = 1;
 // 99:59:59; a time the reader refuses is never written.
 constexpr qint64 MaxSeconds = 100 * 3600 - 1;
 constexpr int MaxHints = 81;
+// Another copy holds the folder for a few milliseconds while it records; one
+// that keeps it longer is no copy of ours, and the finish does not wait for it.
+constexpr std::chrono::milliseconds LockWait{2000};
+
+// Only the file at the name itself is replaced: a link put there meanwhile
+// is never written through.
+SaveRules saveRules() {
+    SaveRules rules;
+    rules.followLinks = false;
+    rules.lockWait = LockWait;
+    return rules;
+}
 
 bool keepable(const BestTime& time) {
     return time.seconds >= 0 && time.seconds <= MaxSeconds && time.hints >= 0 &&
@@ -72,13 +84,24 @@ bool BestTimes::isEmpty() const {
     return true;
 }
 
+std::unique_ptr<FolderLock> BestTimes::lockFolder() {
+    QDir().mkpath(QFileInfo(fileName_).absolutePath());
+    try {
+        return std::make_unique<FolderLock>(fileName_, LockWait);
+    } catch (const FileError& error) {
+        failure_ = error;
+        return nullptr;
+    }
+}
+
 int BestTimes::record(int level, const BestTime& time) {
     failure_.reset();
     if (level < 0 || level >= Levels || !keepable(time))
         return 0;
-    // Another running copy may have recorded a time since; after a failed
-    // write the times of this run are the fuller list.
-    if (!unsaved_)
+    // Read, put in its place and written as one step for every running copy,
+    // so that a time another copy recorded meanwhile is never written over.
+    const std::unique_ptr<FolderLock> lock = lockFolder();
+    if (lock)
         read();
     QList<BestTime>& times = table_[level];
     qsizetype rank = 0;
@@ -89,7 +112,8 @@ int BestTimes::record(int level, const BestTime& time) {
     times.insert(rank, time);
     if (times.size() > Kept)
         times.resize(Kept);
-    write(table_);
+    if (lock)
+        write(table_);
     return int(rank) + 1;
 }
 
@@ -102,12 +126,17 @@ int BestTimes::gameFinished(int level, qint64 seconds, int hints, bool generated
 
 bool BestTimes::clear() {
     failure_.reset();
-    // What stands there now decides whether it may be replaced.
-    if (!unsaved_)
-        read();
-    write(Table{});
-    if (failure_)
+    const std::unique_ptr<FolderLock> lock = lockFolder();
+    if (!lock)
         return false;
+    // What stands there now decides whether it may be replaced.
+    const Table before = table_;
+    read();
+    write(Table{});
+    if (failure_) {
+        table_ = before;
+        return false;
+    }
     table_ = Table{};
     return true;
 }
@@ -154,19 +183,26 @@ void BestTimes::write(const Table& table) {
         // Checked before the damaged file goes aside, so a write that cannot
         // happen leaves it where it is.
         QDir().mkpath(QFileInfo(fileName_).absolutePath());
-        checkSaveCanBegin(fileName_);
+        checkSaveCanBegin(fileName_, saveRules());
+        QString aside;
         if (damaged_ && QFileInfo::exists(fileName_)) {
-            if (setAsideUnreadable(fileName_).isEmpty())
+            aside = setAsideUnreadable(fileName_);
+            if (aside.isEmpty())
                 throw FileError(
                     FileAction::Write, FileProblem::Other, fileName_,
                     QString::fromUtf8("o ficheiro ilegível não pôde ser posto de lado"));
         }
+        try {
+            saveFileAtomically(fileName_, encode(table), saveRules());
+        } catch (const FileError&) {
+            // Not lost to a write that failed after all: back at its name.
+            if (!aside.isEmpty())
+                QFile::rename(aside, fileName_);
+            throw;
+        }
         damaged_ = false;
-        saveFileAtomically(fileName_, encode(table));
-        unsaved_ = false;
     } catch (const FileError& error) {
         failure_ = error;
-        unsaved_ = true;
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/AtomicSaveFile.h"
 #include "files/FileError.h"
 
 #include <QByteArray>
@@ -7,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <array>
+#include <memory>
 #include <optional>
 
 namespace malvor {
@@ -51,10 +53,12 @@ public:
     bool isEmpty() const;
 
     // Puts the time in its place among the level's best and writes the file
-    // when it is kept. Ties go after the times already there. Returns the
-    // rank 1..5, or 0 when it is not among the five best (nothing written).
-    // A failed write leaves the old file as it was, keeps the time for this
-    // run, and is told by failure().
+    // when it is kept, as one step with the file read again: times another
+    // running copy recorded meanwhile stay. Ties go after the times already
+    // there. Returns the rank 1..5, or 0 when it is not among the five best
+    // (nothing written). A time that could not be written (the file, or the
+    // folder that another program keeps locked) leaves the old file as it
+    // was, is shown for this run, and is told by failure(): it is not kept.
     int record(int level, const BestTime& time);
 
     // The end of a game: only a puzzle the program generated, played to its
@@ -75,6 +79,9 @@ public:
     static std::optional<Table> decode(const QByteArray& bytes, QString* why);
 
 private:
+    // The folder locked for one read and write; none, with failure() set,
+    // when another program keeps it.
+    std::unique_ptr<FolderLock> lockFolder();
     // Takes the times from the file as it is now, when it can be used.
     void read();
     void write(const Table& table);
@@ -88,8 +95,6 @@ private:
     // What stands there is no file of ours to replace.
     std::optional<FileError> blocked_;
     bool told_ = false;
-    // The last write failed: the times of this run are not all in the file.
-    bool unsaved_ = false;
 };
 
 } // namespace malvor

@@ -17,6 +17,7 @@ enum class FileProblem {
     DiskFull,       // no room left, or the user's quota used up
     IsFolder,       // a folder where a file was expected
     NotRegularFile, // a device, a named pipe, a socket
+    Busy,           // another program keeps the folder locked for its own save
     Other,
 };
 

@@ -24,6 +24,7 @@ QString reason(const FileError& error) {
         return QString::fromUtf8("é uma pasta, não um ficheiro.");
     case FileProblem::NotRegularFile:
         return QString::fromUtf8("não é um ficheiro normal.");
+    case FileProblem::Busy:
     case FileProblem::Other:
         break;
     }

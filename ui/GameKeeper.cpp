@@ -8,6 +8,7 @@
 #include "ui/FileErrorText.h"
 #include "ui/SuMain.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +19,11 @@ namespace malvor {
 namespace {
 
 constexpr int IntervalMs = 1000;
+// A write the player did not ask for never waits for another program that
+// holds the data folder: it is tried again a second later. A close or an
+// ending waits this long, once.
+constexpr std::chrono::milliseconds NoWait{0};
+constexpr std::chrono::milliseconds ClosingWait{1000};
 
 const char* const NotKept = " O jogo em curso não foi guardado.";
 
@@ -33,15 +39,19 @@ QString causeOf(const FileError& error) {
 } // namespace
 
 GameKeeper::GameKeeper(TForm1& form) : QObject(&form), form_(form) {
+    // Found by its name where the window's timers are looked at.
+    timer_.setParent(this);
+    timer_.setObjectName(QStringLiteral("GuardarJogo"));
     timer_.setSingleShot(true);
     timer_.setInterval(IntervalMs);
     connect(&timer_, &QTimer::timeout, this, [this] {
-        // Mid-command (a solve shows its progress) or lent to a job: later.
-        if (!boardIsThePlayers()) {
+        // Mid-command (a solve shows its progress), lent to a job, or a box
+        // waiting for the player (a failure of its own would stack on it): later.
+        if (!boardIsThePlayers() || QApplication::activeModalWidget()) {
             timer_.start();
             return;
         }
-        keepNow();
+        keep(NoWait);
     });
 }
 
@@ -90,6 +100,10 @@ KeptGame GameKeeper::currentGame() const {
 }
 
 void GameKeeper::keepNow() {
+    keep(ClosingWait);
+}
+
+void GameKeeper::keep(std::chrono::milliseconds lockWait) {
     timer_.stop();
     // Time went by since the last write: the kept game's clock follows.
     if (enabled_ && played_ && held_ == 0 && form_.gameSession().record() != written_)
@@ -97,12 +111,12 @@ void GameKeeper::keepNow() {
     if (!enabled_ || !changed_ || blocked_)
         return;
     if (held_ > 0 && lent_) {
-        write(*lent_);
+        write(*lent_, lockWait);
         return;
     }
     if (!boardIsThePlayers())
         return;
-    write(currentGame());
+    write(currentGame(), lockWait);
 }
 
 void GameKeeper::keepAtEnd() {
@@ -110,17 +124,26 @@ void GameKeeper::keepAtEnd() {
     keepNow();
 }
 
-void GameKeeper::write(const KeptGame& game) {
+void GameKeeper::write(const KeptGame& game, std::chrono::milliseconds lockWait) {
     const QString name = fileName();
+    SaveRules rules;
+    // Only a regular file at that very name: a link swapped in meanwhile is
+    // replaced, never written through.
+    rules.followLinks = false;
+    rules.lockWait = lockWait;
     try {
         if (const auto refused = notARegularFile(FileAction::Write, name))
             throw *refused;
         QDir().mkpath(QFileInfo(name).absolutePath());
-        saveFileAtomically(name, encodeKeptGame(game));
+        saveFileAtomically(name, encodeKeptGame(game), rules);
         changed_ = false;
         written_ = game.play;
         toldCause_.clear();
     } catch (const FileError& error) {
+        if (error.problem() == FileProblem::Busy && lockWait == NoWait) {
+            timer_.start();
+            return;
+        }
         tellFailure(error);
     }
 }

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <chrono>
 #include <optional>
 
 namespace malvor {
@@ -42,7 +43,8 @@ public:
     bool resume();
     // Writes the game now, when on and something changed since the last
     // write. While the board is lent to a job, the player's game as it was
-    // lent is written. A failure is told in the window once per cause.
+    // lent is written. Another program holding the data folder is waited
+    // for a moment, once. A failure is told in the window once per cause.
     void keepNow();
     // The same as the program ends on a signal: a failure goes to standard
     // error only, as no box would wait for an answer.
@@ -74,7 +76,8 @@ public slots:
 private:
     bool boardIsThePlayers() const;
     KeptGame currentGame() const;
-    void write(const KeptGame& game);
+    void keep(std::chrono::milliseconds lockWait);
+    void write(const KeptGame& game, std::chrono::milliseconds lockWait);
     void tellFailure(const FileError& error);
 
     TForm1& form_;

@@ -23,6 +23,9 @@ PlayClock::PlayClock(TForm1& form) : QObject(&form), form_(form) {
     label_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label_->setAlignment(Qt::AlignCenter);
     label_->hide();
+    // Found by its name where the window's timers are looked at.
+    tick_.setParent(this);
+    tick_.setObjectName(QStringLiteral("RelogioTique"));
     tick_.setInterval(TickMs);
     connect(&tick_, &QTimer::timeout, this, &PlayClock::refresh);
 
@@ -51,12 +54,11 @@ void PlayClock::setShown(bool on) {
         form_.StatusBarData->addPermanentWidget(label_);
         label_->show();
         refresh();
-        tick_.start();
     } else {
-        tick_.stop();
         form_.StatusBarData->removeWidget(label_);
         label_->hide();
     }
+    followTicking();
 }
 
 void PlayClock::setPaused(bool on) {
@@ -101,6 +103,7 @@ bool PlayClock::eventFilter(QObject* watched, QEvent* event) {
             break;
         case QEvent::Hide:
             form_.gameSession().clock().setStopped(GameClock::Hidden, true);
+            followTicking();
             break;
         default:
             break;
@@ -112,15 +115,40 @@ bool PlayClock::eventFilter(QObject* watched, QEvent* event) {
 void PlayClock::followWindow() {
     const bool hidden = !form_.isVisible() || (form_.windowState() & Qt::WindowMinimized);
     form_.gameSession().clock().setStopped(GameClock::Hidden, hidden);
+    followTicking();
     refresh();
+}
+
+void PlayClock::followTicking() {
+    // Nobody sees the time while the window is minimised or hidden, and it
+    // does not move: nothing wakes for it.
+    const bool ticking = shown_ && !form_.gameSession().clock().stopped(GameClock::Hidden);
+    if (ticking == tick_.isActive())
+        return;
+    if (ticking)
+        tick_.start();
+    else
+        tick_.stop();
 }
 
 void PlayClock::refresh() {
     if (!shown_)
         return;
     const QString text = GameClock::format(form_.gameSession().record().seconds);
-    if (label_->text() != text)
+    if (label_->text() != text) {
+        // A label of a fixed size repaints itself alone; one that may grow asks
+        // the status bar to lay out and repaint the whole strip every second.
+        // Its size changes only with the number of digits (every digit is as
+        // wide as another).
+        const bool resize = label_->text().size() != text.size();
+        if (resize) {
+            label_->setMinimumSize(0, 0);
+            label_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        }
         label_->setText(text);
+        if (resize)
+            label_->setFixedSize(label_->sizeHint());
+    }
     // A finished or solved game's clock stands still for good: it shows greyed.
     const bool stopped = form_.gameSession().clock().stopped(GameClock::Finished);
     if (label_->isEnabled() == stopped) {

@@ -33,6 +33,7 @@ protected:
 private:
     void followWindow();
     void followSession();
+    void followTicking();
     void refresh();
     void tell(const QString& text);
 

@@ -3,6 +3,7 @@
 #include "engine/SetSolver.h"
 #include "engine/SolutionCount.h"
 #include "files/PuzzleFile.h"
+#include "files/windows/ClipboardText.h"
 #include "files/windows/FileCommands.h"
 #include "ui/DialogSeam.h"
 #include "ui/SuMain.h"
@@ -14,6 +15,8 @@ namespace malvor {
 
 const QString PuzzleClipboard::EmptyText =
     QString::fromUtf8("A área de transferência não tem nenhum puzzle para colar.");
+const QString PuzzleClipboard::NoAnswerText =
+    QString::fromUtf8("O programa que tem a área de transferência não respondeu; nada foi colado.");
 const QString PuzzleClipboard::ClashText =
     QString::fromUtf8("O puzzle colado não respeita as regras: há um algarismo repetido numa "
                       "linha, numa coluna ou num quadrado.");
@@ -31,12 +34,36 @@ namespace {
 // so no text keeps the window waiting.
 constexpr long CountingBudget = 1000000;
 
+// The one wait for the program that holds the clipboard.
+constexpr std::chrono::milliseconds PasteWait{2000};
+
 // The character at a byte's place in the UTF-8 text, whole even when it takes several bytes.
 QString characterAt(const QByteArray& bytes, std::size_t place) {
     const QString rest = QString::fromUtf8(bytes.mid(qsizetype(place) - 1, 4));
     if (rest.isEmpty())
         return {};
     return rest.left(rest.at(0).isHighSurrogate() ? 2 : 1);
+}
+
+// A space of any kind, a control or format character, a mark with nothing
+// to sit on: between quotes it would show as nothing, or break the line.
+bool cannotBeSeen(const QString& ch) {
+    const char32_t code = ch.toUcs4().value(0);
+    switch (QChar::category(code)) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+    case QChar::Other_Format:
+        return true;
+    default:
+        return QChar::isSpace(code) || !QChar::isPrint(code);
+    }
+}
+
+// "U+00A0", as character tables name it.
+QString codeOf(const QString& ch) {
+    const uint code = uint(ch.toUcs4().value(0));
+    return QStringLiteral("U+") + QString::number(code, 16).toUpper().rightJustified(4, u'0');
 }
 
 } // namespace
@@ -54,9 +81,11 @@ QString PuzzleClipboard::RefusalText(const PuzzleLine::Problem& problem, const Q
         return start + QString::fromUtf8("é demasiado longo.");
     case Kind::Character: {
         const QString ch = characterAt(text.toUtf8(), problem.place);
-        // A control character would show as nothing, or break the line.
-        if (ch.isEmpty() || !ch.at(0).isPrint())
+        if (ch.isEmpty())
             return start + QString::fromUtf8("tem caracteres que não são algarismos.");
+        if (cannotBeSeen(ch))
+            return start +
+                   QString::fromUtf8("tem o carácter %1, que não é um algarismo.").arg(codeOf(ch));
         return start + QString::fromUtf8("tem o carácter \"%1\", que não é um algarismo.").arg(ch);
     }
     case Kind::CellCount:
@@ -79,11 +108,16 @@ void PuzzleClipboard::CopiarPuzzle1Click() {
 
 void PuzzleClipboard::ColarPuzzle1Click() {
     form_.resetStatusText();
-    const QString text = QGuiApplication::clipboard()->text();
+    const ClipboardText read = readClipboardText(PasteWait, qsizetype(PuzzleLine::LongestText));
+    if (read.outcome == ClipboardText::Outcome::NoAnswer) {
+        showMessage(&form_, NoAnswerText);
+        return;
+    }
+    const QString text = read.text;
     PuzzleLine::Problem problem;
     std::optional<PuzzleLine::Digits> digits;
     // A huge text is refused by its length, before it is converted.
-    if (text.size() > qsizetype(PuzzleLine::LongestText))
+    if (read.outcome == ClipboardText::Outcome::TooLong)
         problem = {PuzzleLine::Problem::Kind::TooLong, std::size_t(text.size())};
     else
         digits = PuzzleLine::readGrid(text.toUtf8().toStdString(), &problem);

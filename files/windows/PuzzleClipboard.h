@@ -21,6 +21,8 @@ public:
     // What the player is told when the clipboard holds no puzzle.
     static QString RefusalText(const PuzzleLine::Problem& problem, const QString& text);
     static const QString EmptyText;
+    // The program that holds the clipboard did not answer in time.
+    static const QString NoAnswerText;
     static const QString ClashText;
     static const QString NoSolutionText;
     static const QString UncheckedText;

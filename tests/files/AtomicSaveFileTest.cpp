@@ -5,11 +5,13 @@
 #include "files/FileNames.h"
 #include "files/RegularFile.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/LinkSwapper.h"
 #include "tests/support/SystemFaults.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <csignal>
 #include <cstring>
@@ -20,9 +22,11 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -285,6 +289,66 @@ TEST_F(AtomicSave, ALinkToARegularFileHasThatFileReplaced) {
     ASSERT_EQ(::lstat(QFile::encodeName(path(QStringLiteral("link.sku"))).constData(), &info), 0);
     EXPECT_TRUE(S_ISLNK(info.st_mode));
     EXPECT_EQ(namesIn(path(QStringLiteral("real"))), std::set<QByteArray>{"a.sku"});
+}
+
+// A save told not to follow links refuses one at the name, and one that
+// another program swaps in while the save runs is replaced by name: the file
+// it leads to is never written.
+TEST_F(AtomicSave, ASaveThatFollowsNoLinksNeverWritesThroughOne) {
+    SaveRules plain;
+    plain.followLinks = false;
+    const QString letter = path(QStringLiteral("carta.txt"));
+    const QString name = path(QStringLiteral("jogo-em-curso.txt"));
+    put(letter, "Querida avó");
+    ASSERT_TRUE(QFile::link(letter, name));
+    const auto refused = errorOf([&] { saveFileAtomically(name, "game", plain); });
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->problem(), FileProblem::NotRegularFile);
+    EXPECT_TRUE(QFileInfo(name).isSymLink());
+
+    struct stat before {};
+    ASSERT_EQ(::stat(fileNameBytes(letter).constData(), &before), 0);
+    int saved = 0;
+    {
+        const test::LinkSwapper swapper(name, letter);
+        // Until some saves went through between swaps, as most are refused.
+        for (int i = 0; i < 5000 && (i < 400 || saved < 5); ++i) {
+            try {
+                saveFileAtomically(name, "game " + QByteArray::number(i), plain);
+                ++saved;
+            } catch (const FileError& error) {
+                EXPECT_EQ(error.problem(), FileProblem::NotRegularFile);
+            }
+        }
+    }
+    EXPECT_EQ(contentOf(letter), "Querida avó");
+    struct stat after {};
+    ASSERT_EQ(::stat(fileNameBytes(letter).constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+}
+
+// Another program holding the folder's lock: a save waits no longer than it
+// was told, then says so with nothing changed; once the lock is let go, it
+// saves. A thread holding the lock itself saves under it without waiting.
+TEST_F(AtomicSave, AFolderLockedByAnotherProgramIsWaitedForOnlyAsLongAsAsked) {
+    const QString name = path(QStringLiteral("jogo-em-curso.txt"));
+    put(name, "old");
+    const int held = ::open(fileNameBytes(dir.path()).constData(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    SaveRules brief;
+    brief.lockWait = std::chrono::milliseconds(0);
+    const auto error = errorOf([&] { saveFileAtomically(name, "new", brief); });
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->problem(), FileProblem::Busy);
+    EXPECT_EQ(contentOf(name), "old");
+    EXPECT_EQ(namesIn(dir.path()), std::set<QByteArray>{"jogo-em-curso.txt"});
+    EXPECT_TRUE(errorOf([&] { FolderLock lock(name, std::chrono::milliseconds(0)); }));
+    ::close(held);
+
+    const FolderLock lock(name, std::chrono::milliseconds(0));
+    saveFileAtomically(name, "new", brief);
+    EXPECT_EQ(contentOf(name), "new");
 }
 
 // A batch's files written together: a workbook and three puzzle files, the
@@ -606,6 +670,100 @@ TEST_F(SaveGroup, WhatAKilledRunLeavesIsGoneWithTheNextSave) {
             EXPECT_TRUE(old == before.end()) << name.toStdString();
         }
     }
+}
+
+// Where files have no second names (FAT), each old file is moved aside right
+// before its new one takes its place. A run killed between the two renames
+// leaves one target missing and its old file aside: the next save in that
+// folder puts it back, and drops the old files whose new ones are in place.
+TEST_F(SaveGroup, AnOldFileAKilledRunMovedAsideComesBackWithTheNextSave) {
+    putEarlierFiles();
+    const test::ChildEnd ending = inChild([&] {
+        int renames = 0;
+        AtomicSaveFile::setFaultHook([&](Step step) {
+            if (step == Step::Keep)
+                return EPERM;
+            // book.xls is new; book_001_M.sku has just been moved aside.
+            if (step == Step::Rename && renames++ == 1)
+                ::kill(::getpid(), SIGKILL);
+            return 0;
+        });
+        saveFilesAtomically(group());
+    });
+    ASSERT_EQ(ending.signal, SIGKILL);
+    ASSERT_EQ(files().count("book_001_M.sku"), 0u) << "not killed between the renames";
+
+    saveFileAtomically(path(QStringLiteral("outro.sku")), "new");
+    std::map<QByteArray, QByteArray> expected = earlier();
+    expected["book.xls"] = fresh().at("book.xls");
+    expected["outro.sku"] = "new";
+    EXPECT_EQ(files(), expected);
+}
+
+// A FAT file system on a folder, through fusefat, while the object lives;
+// says why when the machine has no way to make one.
+class FatDisk {
+public:
+    explicit FatDisk(const QString& folder) : folder_(folder) {
+        const QString image = store_.filePath(QStringLiteral("fat.img"));
+        QFile file(image);
+        if (!store_.isValid() || !file.open(QIODevice::WriteOnly) || !file.resize(8 << 20)) {
+            why_ = "no image file";
+            return;
+        }
+        file.close();
+        if (QProcess::execute(QStringLiteral("mkfs.fat"), {image}) != 0) {
+            why_ = "no mkfs.fat";
+            return;
+        }
+        if (QProcess::execute(QStringLiteral("fusefat"),
+                              {QStringLiteral("-o"), QStringLiteral("rw+"), image, folder}) != 0) {
+            why_ = "fusefat cannot mount";
+            return;
+        }
+        struct statfs info {};
+        mounted_ = ::statfs(QFile::encodeName(folder).constData(), &info) == 0 &&
+                   info.f_type == 0x65735546; // FUSE
+        if (!mounted_)
+            why_ = "fusefat mounted nothing";
+    }
+    ~FatDisk() {
+        if (mounted_)
+            QProcess::execute(QStringLiteral("fusermount"), {QStringLiteral("-u"), folder_});
+    }
+    bool ok() const { return mounted_; }
+    const std::string& why() const { return why_; }
+
+private:
+    QTemporaryDir store_;
+    QString folder_;
+    bool mounted_ = false;
+    std::string why_;
+};
+
+// The same on a real FAT file system, which refuses a second name itself.
+TEST_F(SaveGroup, AnOldFileAKilledRunMovedAsideComesBackOnFat) {
+    const FatDisk fat(dir.path());
+    if (!fat.ok())
+        GTEST_SKIP() << fat.why();
+    putEarlierFiles();
+    const test::ChildEnd ending = inChild([&] {
+        int renames = 0;
+        AtomicSaveFile::setFaultHook([&](Step step) {
+            if (step == Step::Rename && renames++ == 1)
+                ::kill(::getpid(), SIGKILL);
+            return 0;
+        });
+        saveFilesAtomically(group());
+    });
+    ASSERT_EQ(ending.signal, SIGKILL);
+    ASSERT_EQ(files().count("book_001_M.sku"), 0u) << "not killed between the renames";
+
+    saveFileAtomically(path(QStringLiteral("outro.sku")), "new");
+    std::map<QByteArray, QByteArray> expected = earlier();
+    expected["book.xls"] = fresh().at("book.xls");
+    expected["outro.sku"] = "new";
+    EXPECT_EQ(files(), expected);
 }
 
 template <typename Done> bool waitFor(const Done& done) {

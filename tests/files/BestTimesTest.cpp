@@ -3,7 +3,9 @@
 // written over, and a write that fails is told with the old file intact.
 #include "files/BestTimes.h"
 
+#include "tests/support/ChildProcess.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/LinkSwapper.h"
 #include "tests/support/StandardError.h"
 #include "tests/support/SystemFaults.h"
 
@@ -14,6 +16,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace malvor {
 
@@ -326,6 +329,99 @@ TEST_F(BestTimesStore, TwoRunningCopiesKeepEachOthersTimes) {
 }
 
 #ifdef Q_OS_LINUX
+// Two copies finishing at the same moment, each a process of its own: both
+// times are in the file, whichever writes last.
+TEST_F(BestTimesStore, TwoCopiesFinishingAtOnceBothKeepTheirTimes) {
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        QFile::remove(file());
+        ASSERT_TRUE(write(file(), "Malvor melhores tempos 1\n1 500 2026-01-02 0\n"));
+        int start[2];
+        ASSERT_EQ(::pipe(start), 0);
+        pid_t copies[2];
+        for (int copy = 0; copy < 2; ++copy) {
+            copies[copy] = ::fork();
+            if (copies[copy] == 0) {
+                ::close(start[1]);
+                BestTimes store(file());
+                store.load();
+                char go = 0;
+                (void)!::read(start[0], &go, 1); // both wake as the pipe closes
+                const int rank = store.record(1, at(100 + copy, copy));
+                ::_exit(rank >= 1 && !store.failure() ? 0 : 1);
+            }
+        }
+        ::close(start[0]);
+        ::close(start[1]);
+        for (const pid_t copy : copies)
+            EXPECT_EQ(test::waitForChild(copy).status, 0);
+        EXPECT_EQ(loaded()->times(1),
+                  (QList<BestTime>{at(100, 0), at(101, 1), at(500, 0, QDate(2026, 1, 2))}));
+    }
+}
+
+// A copy whose write failed reads the file again at its next time: what
+// another copy recorded meanwhile stays.
+TEST_F(BestTimesStore, ACopyWhoseWriteFailedKeepsAnotherCopysTimeAtItsNext) {
+    const QString where = folder.filePath(QStringLiteral("dados"));
+    const QString name = where + QStringLiteral("/melhores-tempos.txt");
+    ASSERT_TRUE(write(name, "Malvor melhores tempos 1\n"));
+    BestTimes failed(name), other(name);
+    failed.load();
+    other.load();
+    ASSERT_EQ(::chmod(QFile::encodeName(where).constData(), 0555), 0);
+    {
+        test::WithoutPermissionOverride asAUser;
+        ASSERT_TRUE(asAUser.ok()) << asAUser.why();
+        EXPECT_EQ(failed.record(0, at(300)), 1);
+        ASSERT_TRUE(failed.failure());
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(where).constData(), 0755), 0);
+    EXPECT_EQ(other.record(0, at(200)), 1);
+    EXPECT_EQ(failed.record(0, at(400)), 2);
+    EXPECT_FALSE(failed.failure());
+    EXPECT_EQ(BestTimes::decode(read(name), nullptr)->at(0), (QList<BestTime>{at(200), at(400)}));
+}
+
+// Where the times go, another program swaps the file and a link to another
+// of the user's files: that file is never written over.
+TEST_F(BestTimesStore, ALinkSwappedInWhileATimeIsRecordedIsNeverWrittenThrough) {
+    const QString letter = folder.filePath(QStringLiteral("carta.txt"));
+    ASSERT_TRUE(write(letter, "Querida avó"));
+    {
+        const test::LinkSwapper swapper(file(), letter, "Malvor melhores tempos 1\n");
+        test::StandardError quiet;
+        // A game finished in a copy of its own each time.
+        for (int i = 0; i < 300; ++i)
+            BestTimes(file()).record(i % BestTimes::Levels, at(1000 - i));
+    }
+    EXPECT_EQ(read(letter), "Querida avó");
+}
+
+// A damaged file stays where it is when the new times cannot be written
+// after all (a full disk): it is never left only under another name.
+TEST_F(BestTimesStore, ADamagedFileStaysAtItsNameWhenTheWriteFails) {
+    const QString where = folder.filePath(QStringLiteral("pequeno"));
+    ASSERT_TRUE(QDir().mkpath(where));
+    test::SmallDisk disk(where, 64 * 1024);
+    if (!disk.ok())
+        GTEST_SKIP() << disk.why();
+    const QString name = where + QStringLiteral("/melhores-tempos.txt");
+    const QByteArray damaged = "Malvor melhores tempos 1\n1 noventa 2026-01-02 0\n";
+    ASSERT_TRUE(write(name, damaged));
+    BestTimes store(name);
+    {
+        test::StandardError quiet;
+        store.load();
+    }
+    ASSERT_TRUE(disk.leaveFree(0));
+    EXPECT_EQ(store.record(2, at(120)), 1);
+    ASSERT_TRUE(store.failure());
+    EXPECT_EQ(store.failure()->problem(), FileProblem::DiskFull);
+    EXPECT_TRUE(read(name) == damaged);
+    EXPECT_TRUE(QDir(where).entryList({QStringLiteral("*ilegivel*")}, QDir::Files).isEmpty());
+}
+
 // A folder that takes no writes, a full disk: the failure is told to the
 // caller with its cause, the old file stays byte for byte, and the time is
 // kept for the run; a clear that cannot be written keeps the times.

@@ -4,6 +4,7 @@
 //   ending-game-run READY_FILE          the event loop runs on
 //   ending-game-run READY_FILE busy     the main thread never comes back to it
 //   ending-game-run READY_FILE stuck    nor does the timer that would end it
+//   ending-game-run READY_FILE paste    then it pastes from the clipboard
 #include "app/Program.h"
 #include "files/EndingSignals.h"
 #include "files/windows/BoardFile.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     const QString ready = QString::fromLocal8Bit(argv[1]);
     const bool stuck = argc > 2 && std::strcmp(argv[2], "stuck") == 0;
     const bool busy = stuck || (argc > 2 && std::strcmp(argv[2], "busy") == 0);
+    const bool paste = argc > 2 && std::strcmp(argv[2], "paste") == 0;
     malvor::Program program({});
     program.endOnSignalsAsAClose();
     program.show();
@@ -40,6 +42,8 @@ int main(int argc, char** argv) {
             sigaddset(&alarm, SIGALRM);
             ::sigprocmask(SIG_BLOCK, &alarm, nullptr);
         }
+        if (paste)
+            form.ColarPuzzle1->trigger();
         if (busy)
             for (;;)
                 ::pause();

@@ -17,8 +17,11 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QTime>
+#include <QTimer>
 #include <set>
 
 namespace malvor {
@@ -257,6 +260,54 @@ TEST_F(Clock, MinimisingStopsTheClockButAPausaOutlastsTheRestore) {
     EXPECT_EQ(seconds(), 15);
     EXPECT_TRUE(form().Pausa1->isChecked());
     EXPECT_TRUE(view()->paused());
+}
+
+// A status bar strip that takes paint events, and the parts of it they cover.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QWidget* watched) { watched->installEventFilter(this); }
+    QRegion painted;
+    int layouts = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent*>(event)->region();
+        if (event->type() == QEvent::LayoutRequest)
+            ++layouts;
+        return false;
+    }
+};
+
+// The time going by repaints the clock's own panel, not the status bar
+// around it; and nothing wakes for the clock while the window is minimised.
+TEST_F(Clock, TheTimeRepaintsItsOwnPanelAndSleepsWhileMinimised) {
+    form().Relogio1->trigger();
+    ASSERT_TRUE(shows(QStringLiteral("0:00")));
+    auto* tick = form().findChild<QTimer*>(QStringLiteral("RelogioTique"));
+    ASSERT_NE(tick, nullptr);
+    EXPECT_TRUE(tick->isActive());
+    QTest::qWait(50);
+    PaintWatch watch(form().StatusBarData);
+    for (const char* text : {"0:01", "0:02", "0:13", "0:58"}) {
+        now = QTime::fromString(QString::fromLatin1(text), QStringLiteral("m:ss"))
+                  .msecsSinceStartOfDay();
+        ASSERT_TRUE(shows(QString::fromLatin1(text))) << text;
+        QTest::qWait(20);
+    }
+    EXPECT_EQ(watch.layouts, 0);
+    EXPECT_TRUE(QRegion(panel()->geometry()).contains(watch.painted.boundingRect()))
+        << "painted " << watch.painted.boundingRect().width() << " wide, the panel is "
+        << panel()->width();
+
+    form().showMinimized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form().isMinimized(); }, 10000));
+    EXPECT_FALSE(tick->isActive());
+    form().showNormal();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form().isMinimized(); }, 10000));
+    EXPECT_TRUE(tick->isActive());
+    form().Relogio1->trigger();
+    EXPECT_FALSE(tick->isActive());
 }
 
 TEST_F(Clock, TheLastRightDigitFinishesTheGameWithTheTimeAndTheHints) {

@@ -5,21 +5,32 @@
 #include "files/PuzzleFile.h"
 #include "files/windows/PlayerState.h"
 #include "help/NoticeTexts.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/LinkSwapper.h"
 #include "tests/support/PlayerFixture.h"
 #include "tests/support/StandardError.h"
 #include "tests/support/SystemFaults.h"
 #include "ui/GameClock.h"
 #include "ui/KeptGame.h"
 
+#include <QApplication>
 #include <QDate>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <csignal>
+#include <fcntl.h>
 #include <functional>
+#include <memory>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <vector>
 
 namespace malvor {
 namespace {
@@ -452,6 +463,128 @@ TEST_F(Resume, AGameThatCannotBeKeptIsSaidInTheWindowOnce) {
     program.reset();
 }
 #endif
+
+// Another program holds the data folder's lock (flock -x on it) for as long
+// as it likes: the writes after the player's moves never wait for it, and
+// say nothing; they are tried again until it lets go, and the game is then
+// kept. A close waits for it a moment, once, and says the game was not kept.
+TEST_F(Resume, AnotherProgramHoldingTheDataFolderNeverFreezesTheWindow) {
+    form().Retomar1->trigger();
+    keepArmed();
+    const QString folder = QFileInfo(kept()).absolutePath();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const auto lockedElsewhere = [&] {
+        const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+        const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        ::close(fd);
+        return locked;
+    };
+    // flock and the command it holds the lock for, in a group of their own,
+    // ended with the test whatever happens.
+    std::vector<pid_t> holders;
+    const std::shared_ptr<void> endHolders(nullptr, [&](void*) {
+        for (const pid_t holder : holders)
+            if (::kill(-holder, SIGKILL) == 0)
+                test::waitForChild(holder);
+    });
+    const auto holdFolder = [&] {
+        const QByteArray where = QFile::encodeName(folder);
+        const pid_t holder = ::fork();
+        if (holder == 0) {
+            ::setpgid(0, 0);
+            ::execl("/usr/bin/flock", "flock", "-x", where.constData(), "sleep", "600", nullptr);
+            ::_exit(127);
+        }
+        holders.push_back(holder);
+        EXPECT_TRUE(QTest::qWaitFor(lockedElsewhere, 10000));
+        return holder;
+    };
+    const auto letGo = [](pid_t holder) {
+        ::kill(-holder, SIGKILL);
+        test::waitForChild(holder);
+    };
+    int tries = 0;
+    AtomicSaveFile::setFaultHook([&tries](AtomicSaveFile::Step step) {
+        tries += step == AtomicSaveFile::Step::Lock;
+        return 0;
+    });
+    const QString notKept = QString::fromUtf8("não foi guardado");
+
+    pid_t holder = holdFolder();
+    QElapsedTimer waited;
+    waited.start();
+    place(4, 2, 6);
+    // Tried more than once, the window free between the tries.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tries >= 2; }, 20000));
+    EXPECT_LT(waited.elapsed(), 15000);
+    EXPECT_FALSE(QFileInfo::exists(kept()));
+    EXPECT_TRUE(seam.messages.empty()) << seam.messageTexts().join(u'|').toStdString();
+    letGo(holder);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(kept()); }, 10000));
+    EXPECT_EQ(decodeKeptGame(read(kept()), nullptr)->board, board().state());
+
+    // A close while it holds the folder again.
+    holder = holdFolder();
+    place(5, 3, 6);
+    waited.restart();
+    form().close();
+    EXPECT_LT(waited.elapsed(), 15000);
+    letGo(holder);
+    ASSERT_EQ(seam.messageTexts().filter(notKept).size(), 1)
+        << seam.messageTexts().join(u'|').toStdString();
+    EXPECT_NE(decodeKeptGame(read(kept()), nullptr)->board, board().state());
+    AtomicSaveFile::setFaultHook({});
+}
+
+// While a box waits for the player (a best time that could not be written,
+// say, on the same full disk), the kept game waits too: its own failure
+// never stacks a second box on the first. It is written once the box goes.
+TEST_F(Resume, TheGameIsNotKeptWhileABoxWaitsForThePlayer) {
+    int writes = 0;
+    AtomicSaveFile::setFaultHook([&writes](AtomicSaveFile::Step step) {
+        writes += step == AtomicSaveFile::Step::Create;
+        return 0;
+    });
+    form().Retomar1->trigger();
+    keepArmed();
+    QDialog box(&form());
+    box.setModal(true);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeModalWidget() == &box; }, 5000));
+    auto* timer = form().gameKeeper().findChild<QTimer*>(QStringLiteral("GuardarJogo"));
+    ASSERT_NE(timer, nullptr);
+    const QSignalSpy due(timer, &QTimer::timeout);
+    place(4, 2, 6);
+    // Due twice, and put off each time.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return due.count() >= 2; }, 10000));
+    EXPECT_EQ(writes, 0);
+    box.hide();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return writes == 1; }, 5000));
+    EXPECT_EQ(decodeKeptGame(read(kept()), nullptr)->board, board().state());
+    AtomicSaveFile::setFaultHook({});
+}
+
+// Another program swaps the kept game's file and a link to another of the
+// user's files while the game is kept again and again: that file is never
+// written over.
+TEST_F(Resume, ALinkSwappedInWhereTheGameIsKeptIsNeverWrittenThrough) {
+    ASSERT_TRUE(files.isValid());
+    form().Retomar1->trigger();
+    keepArmed();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(kept()).absolutePath()));
+    const QString letter = files.filePath(QStringLiteral("carta.txt"));
+    ASSERT_TRUE(write(letter, "Querida avó"));
+    {
+        const test::LinkSwapper swapper(kept(), letter, encodeKeptGame(KeptGame{}));
+        test::StandardError quiet;
+        for (int i = 0; i < 300; ++i) {
+            place(i % 9 + 1, i % 9, i / 9 % 9);
+            form().gameKeeper().keepNow();
+        }
+    }
+    EXPECT_EQ(read(letter), "Querida avó");
+    program.reset();
+}
 
 // A print job or an export whose parked board is gone when it ends (a
 // cleaner of the temporary folder, another user) still gives the player's
