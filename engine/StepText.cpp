@@ -80,14 +80,24 @@ std::string inUnit(int unit) {
     return (unit < BoxUnit ? "na " : "no ") + unitName(unit);
 }
 
-// "tira o 5 de C: 1 - L: 2 e C: 3 - L: 4; o 7 de C: 2 - L: 2".
+// "tira o 5 de C: 1 - L: 2 e C: 3 - L: 4; o 3 e o 7 de C: 2 - L: 2": the
+// digits that leave the same cells are named together.
 std::string removalText(const Step& step) {
     std::map<int, std::vector<std::uint8_t>> byDigit;
     for (const CellDigit& r : step.removals)
         byDigit[r.digit].push_back(r.cell);
+    std::vector<std::pair<std::vector<std::uint8_t>, std::vector<std::uint8_t>>> groups;
+    for (const auto& [d, cells] : byDigit) {
+        const auto same = std::find_if(groups.begin(), groups.end(),
+                                       [&](const auto& g) { return g.first == cells; });
+        if (same != groups.end())
+            same->second.push_back(static_cast<std::uint8_t>(d));
+        else
+            groups.push_back({cells, {static_cast<std::uint8_t>(d)}});
+    }
     std::vector<std::string> parts;
-    for (const auto& [d, cells] : byDigit)
-        parts.push_back("o " + digitText(d) + " de " + cellList(cells));
+    for (const auto& [cells, digits] : groups)
+        parts.push_back(digitsWithArticle(digits) + " de " + cellList(cells));
     return "tira " + joined(parts, "; ");
 }
 
@@ -124,7 +134,30 @@ std::string chainText(const Step& step) {
     return joined(parts, ", ");
 }
 
+// "C: 1 - L: 1 é 3 ou 7", "o 5 da linha 3 está em C: 1 - L: 3 ou C: 4 - L: 3".
+std::string waysText(const Step& step) {
+    std::vector<std::string> parts;
+    if (step.units.empty()) {
+        for (const CellDigit& w : step.pattern)
+            parts.push_back(digitText(w.digit));
+        return cellName(step.pattern.front().cell) + " é " + joined(parts, " ou ");
+    }
+    for (const CellDigit& w : step.pattern)
+        parts.push_back(cellName(w.cell));
+    return "o " + digitText(step.pattern.front().digit) + " " +
+           ofUnitKind(step.units[0]).substr(0, 2) + " " + unitName(step.units[0]) + " está em " +
+           joined(parts, " ou ");
+}
+
 std::string forcingText(const Step& step) {
+    if (!step.branches.empty()) {
+        if (!step.placements.empty())
+            return "Cadeia forçada: " + waysText(step) + "; em qualquer dos casos, " +
+                   cellName(step.placements[0].cell) + " é " + digitText(step.placements[0].digit) +
+                   ".";
+        return "Cadeia forçada: " + waysText(step) +
+               "; nenhum dos casos deixa estes candidatos, por isso " + removalText(step) + ".";
+    }
     const CellDigit assumed = step.chain.front().candidate;
     std::string text =
         "Cadeia forçada: se " + cellName(assumed.cell) + " fosse " + digitText(assumed.digit);
