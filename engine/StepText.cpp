@@ -28,8 +28,11 @@ std::string digitsWithArticle(const std::vector<std::uint8_t>& digits) {
 // "3 7".
 std::string plainDigits(const std::vector<std::uint8_t>& digits) {
     std::string text;
-    for (const int d : digits)
-        text += (text.empty() ? "" : " ") + digitText(d);
+    for (const int d : digits) {
+        if (!text.empty())
+            text += ' ';
+        text += digitText(d);
+    }
     return text;
 }
 
@@ -192,7 +195,11 @@ std::string unitName(int unit) {
 }
 
 std::string cellCode(int cell) {
-    return "r" + std::to_string(rowOf(cell) + 1) + "c" + std::to_string(colOf(cell) + 1);
+    std::string code = "r";
+    code += std::to_string(rowOf(cell) + 1);
+    code += 'c';
+    code += std::to_string(colOf(cell) + 1);
+    return code;
 }
 
 std::string describe(const Step& step) {

@@ -36,8 +36,13 @@ std::string lineOf(const Board& board) {
 // "r4c2=7;r1c3-5" as the command-line tool writes them.
 std::string codes(const std::vector<CellDigit>& list, char sign) {
     std::string text;
-    for (const CellDigit& c : list)
-        text += (text.empty() ? "" : ";") + cellCode(c.cell) + sign + std::to_string(c.digit);
+    for (const CellDigit& c : list) {
+        if (!text.empty())
+            text += ';';
+        text += cellCode(c.cell);
+        text += sign;
+        text += std::to_string(c.digit);
+    }
     return text;
 }
 
