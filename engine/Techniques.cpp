@@ -1082,6 +1082,17 @@ std::optional<Step> patternStep(const Board& board, const Candidates& candidates
 
 std::optional<Step> nextStep(const Board& board, const Candidates& candidates,
                              bool knownUniqueSolution) {
+    // A digit twice in a unit, or one out of range, leaves nothing to deduce from.
+    for (int i = 0; i < 81; ++i) {
+        if (board[i] > 9)
+            return std::nullopt;
+        if (board[i] != 0) {
+            bool clash = false;
+            forEach(Peers[i], [&](int j) { clash = clash || board[j] == board[i]; });
+            if (clash)
+                return std::nullopt;
+        }
+    }
     if (auto step = patternStep(board, candidates, knownUniqueSolution, Technique::Aic))
         return step;
     return forcingChain(board, candidates, knownUniqueSolution);

@@ -404,6 +404,29 @@ TEST(TechniqueEngine, CandidatesThatAPlacedDigitRulesOutCountAsGone) {
     EXPECT_EQ(codes(fromAll->removals, '-'), codes(fromBoard->removals, '-'));
 }
 
+TEST(TechniqueEngine, NoStepOnABoardThatBreaksTheRules) {
+    const std::string line = puzzlesIn("expert-puzzles.txt").front();
+    Board clash = boardOf(line);
+    const auto open = std::find(clash.begin(), clash.end(), 0);
+    // The first empty cell takes the digit of a given in its own row.
+    const auto row = (open - clash.begin()) / 9;
+    *open = *std::find_if(clash.begin() + row * 9, clash.begin() + row * 9 + 9,
+                          [](std::uint8_t d) { return d != 0; });
+    EXPECT_FALSE(nextStep(clash, candidatesOf(clash), true).has_value());
+    Board outOfRange = boardOf(line);
+    *std::find(outOfRange.begin(), outOfRange.end(), 0) = 12;
+    EXPECT_FALSE(nextStep(outOfRange, candidatesOf(boardOf(line)), true).has_value());
+    // An empty cell left without a candidate.
+    const Board board = boardOf(line);
+    Candidates dead = candidatesOf(board);
+    dead[std::size_t(std::find(board.begin(), board.end(), 0) - board.begin())] = 0;
+    EXPECT_FALSE(nextStep(board, dead, true).has_value());
+    // A full board.
+    BruteSolver::Grid solution{};
+    BruteSolver::count(BruteSolver::fromLine(line), solution);
+    EXPECT_FALSE(nextStep(solution, candidatesOf(solution), true).has_value());
+}
+
 TEST(TechniqueEngine, ApplyPlacesAndClearsThePeers) {
     Board board{};
     Candidates candidates = candidatesOf(board);
