@@ -34,7 +34,6 @@ struct Trial {
     int deadCell = -1;
     int deadUnit = -1;
     int deadDigit = 0;
-    bool failed = false;
 
     void place(int cell, int d) {
         board[cell] = static_cast<std::uint8_t>(d);
@@ -159,100 +158,20 @@ Step contradictionStep(const Trial& trial, CellDigit assumed) {
     return step;
 }
 
-// Whether a candidate survives a trial: placed, or still open.
-bool survives(const Trial& t, int cell, int d) {
-    return t.board[cell] == d || (t.board[cell] == 0 && (t.cand[cell] & bit(d)) != 0);
-}
-
-// Every way a cell or a unit can hold its digit, each followed by the
-// singles: a digit that all the ways place, or a candidate that none keeps,
-// is proven whichever way is true. A way that contradicts itself counts as
-// agreeing with everything.
-std::optional<Step> agreement(const Board& board, const Candidates& cand,
-                              const std::vector<CellDigit>& ways,
-                              const std::array<std::optional<Trial>, 729>& trials) {
-    std::vector<const Trial*> open;
-    for (const CellDigit& w : ways)
-        if (!trials[std::size_t(w.cell * 9 + w.digit - 1)]->failed)
-            open.push_back(&*trials[std::size_t(w.cell * 9 + w.digit - 1)]);
-    if (open.empty())
-        return std::nullopt;
-    Step step;
-    step.technique = Technique::ForcingChain;
-    for (int i = 0; i < 81 && step.placements.empty(); ++i) {
-        if (board[i] != 0)
-            continue;
-        const int d = open.front()->board[i];
-        if (d != 0 &&
-            std::all_of(open.begin(), open.end(), [&](const Trial* t) { return t->board[i] == d; }))
-            step.placements.push_back({static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(d)});
-    }
-    for (int i = 0; i < 81 && step.placements.empty(); ++i)
-        for (unsigned m = board[i] == 0 ? cand[i] : 0u; m != 0; m &= m - 1) {
-            const int d = firstDigit(m);
-            if (std::none_of(open.begin(), open.end(),
-                             [&](const Trial* t) { return survives(*t, i, d); }))
-                step.removals.push_back(
-                    {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(d)});
-        }
-    if (step.placements.empty() && step.removals.empty())
-        return std::nullopt;
-    for (const CellDigit& w : ways) {
-        step.pattern.push_back(w);
-        if (std::find(step.cells.begin(), step.cells.end(), w.cell) == step.cells.end())
-            step.cells.push_back(w.cell);
-        step.branches.push_back(trials[std::size_t(w.cell * 9 + w.digit - 1)]->chain);
-        if (std::find(step.digits.begin(), step.digits.end(), w.digit) == step.digits.end())
-            step.digits.push_back(w.digit);
-    }
-    return step;
-}
-
-// Singles only: the shortest contradiction, else an agreement of all the
-// ways of a cell (the fewest first), else of all the places of a digit in a unit.
+// Singles only: the shortest contradiction of all.
 std::optional<Step> singlesForcing(const Board& board, const Candidates& cand) {
-    std::array<std::optional<Trial>, 729> trials;
-    const std::vector<CellDigit> order = trialOrder(board, cand);
-    const Trial* best = nullptr;
+    std::optional<Trial> best;
     CellDigit assumed{};
-    for (const CellDigit& c : order) {
-        auto& trial = trials[std::size_t(c.cell * 9 + c.digit - 1)];
-        trial = trialOf(board, cand, c);
+    for (const CellDigit& c : trialOrder(board, cand)) {
+        Trial trial = trialOf(board, cand, c);
         // Once a contradiction is known, a longer one need not be followed.
-        trial->failed = trial->run(best ? best->chain.size() - 1 : SIZE_MAX, 0, false);
-        if (trial->failed && (!best || trial->chain.size() < best->chain.size())) {
-            best = &*trial;
+        if (trial.run(best ? best->chain.size() - 1 : SIZE_MAX, 0, false)) {
+            best = std::move(trial);
             assumed = c;
         }
     }
     if (best)
         return contradictionStep(*best, assumed);
-    for (int n = 2; n <= 9; ++n)
-        for (int i = 0; i < 81; ++i) {
-            if (board[i] != 0 || count(cand[i]) != n)
-                continue;
-            std::vector<CellDigit> ways;
-            for (unsigned m = cand[i]; m != 0; m &= m - 1)
-                ways.push_back(
-                    {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(firstDigit(m))});
-            if (auto step = agreement(board, cand, ways, trials))
-                return step;
-        }
-    for (int n = 2; n <= 9; ++n)
-        for (int u = 0; u < 27; ++u)
-            for (int d = 1; d <= 9; ++d) {
-                std::vector<CellDigit> ways;
-                for (const int i : UnitCells[u])
-                    if (board[i] == 0 && (cand[i] & bit(d)))
-                        ways.push_back(
-                            {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(d)});
-                if (int(ways.size()) != n)
-                    continue;
-                if (auto step = agreement(board, cand, ways, trials)) {
-                    step->units = {static_cast<std::uint8_t>(u)};
-                    return step;
-                }
-            }
     return std::nullopt;
 }
 

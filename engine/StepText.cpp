@@ -137,30 +137,7 @@ std::string chainText(const Step& step) {
     return joined(parts, ", ");
 }
 
-// "C: 1 - L: 1 é 3 ou 7", "o 5 da linha 3 está em C: 1 - L: 3 ou C: 4 - L: 3".
-std::string waysText(const Step& step) {
-    std::vector<std::string> parts;
-    if (step.units.empty()) {
-        for (const CellDigit& w : step.pattern)
-            parts.push_back(digitText(w.digit));
-        return cellName(step.pattern.front().cell) + " é " + joined(parts, " ou ");
-    }
-    for (const CellDigit& w : step.pattern)
-        parts.push_back(cellName(w.cell));
-    return "o " + digitText(step.pattern.front().digit) + " " +
-           ofUnitKind(step.units[0]).substr(0, 2) + " " + unitName(step.units[0]) + " está em " +
-           joined(parts, " ou ");
-}
-
 std::string forcingText(const Step& step) {
-    if (!step.branches.empty()) {
-        if (!step.placements.empty())
-            return "Cadeia forçada: " + waysText(step) + "; em qualquer dos casos, " +
-                   cellName(step.placements[0].cell) + " é " + digitText(step.placements[0].digit) +
-                   ".";
-        return "Cadeia forçada: " + waysText(step) +
-               "; nenhum dos casos deixa estes candidatos, por isso " + removalText(step) + ".";
-    }
     const CellDigit assumed = step.chain.front().candidate;
     std::string text =
         "Cadeia forçada: se " + cellName(assumed.cell) + " fosse " + digitText(assumed.digit);

@@ -95,9 +95,6 @@ struct Step {
     int deadCell = -1;
     int deadUnit = -1;
     int deadDigit = 0;
-    // A forcing chain that holds whichever way a cell or a unit is filled:
-    // the pattern's candidates in turn, each with the chain it forces.
-    std::vector<std::vector<ChainNode>> branches;
 };
 
 // The candidates every empty cell keeps from the digits placed around it.
