@@ -436,10 +436,9 @@ std::optional<Step> skyscraper(const Grid& g) {
                     return s.pattern(g, g.cellsAt(base + a, pa) | g.cellsAt(base + b, pb), bit(d))
                         .unit(base + a)
                         .unit(base + b)
-                        .unit((base == RowUnit ? ColUnit : RowUnit) +
-                              (base == RowUnit
-                                   ? colOf(UnitCells[base + a][std::countr_zero(pa & pb)])
-                                   : rowOf(UnitCells[base + a][std::countr_zero(pa & pb)])))
+                        // The cross line through the shared end: place k of
+                        // a row is column k, of a column row k.
+                        .unit((base == RowUnit ? ColUnit : RowUnit) + std::countr_zero(pa & pb))
                         .digit(d)
                         .done();
                 }
