@@ -59,6 +59,9 @@ bool has(const Candidates& c, int cell, int d) {
     return (c[cell] >> (d - 1)) & 1u;
 }
 
+// How many forcing chains the tests replayed on the rules alone.
+int replayedContradictions = 0;
+
 std::vector<std::string> puzzlesIn(const std::string& name) {
     std::ifstream in(std::string(MALVOR_SOURCE_DIR) + "/tests/data/" + name);
     std::vector<std::string> lines;
@@ -124,6 +127,67 @@ void expectChainHolds(const Board& board, const Candidates& c, const Step& step)
             << describe(step);
 }
 
+// A forcing chain's digits replayed on the rules alone: each is the only
+// candidate of its cell or the only place of its digit in a unit, and the
+// last leaves the cell or the unit it names empty. A chain that also uses
+// patterns between its digits is left to the check against the solution.
+void expectContradictionHolds(const Board& start, const Candidates& startCandidates,
+                              const Step& step) {
+    Board board = start;
+    Candidates c = startCandidates;
+    for (int i = 0; i < 81; ++i)
+        for (int j = 0; j < 81; ++j)
+            if (board[i] == 0 && board[j] != 0 && sameUnit(i, j))
+                c[i] = std::uint16_t(c[i] & ~(1u << (board[j] - 1)));
+    const auto place = [&](CellDigit p) {
+        board[p.cell] = p.digit;
+        c[p.cell] = 0;
+        for (int j = 0; j < 81; ++j)
+            if (sameUnit(j, p.cell))
+                c[j] = std::uint16_t(c[j] & ~(1u << (p.digit - 1)));
+    };
+    const auto forced = [&](CellDigit p) {
+        if (board[p.cell] != 0 || !has(c, p.cell, p.digit))
+            return false;
+        if (std::popcount(unsigned(c[p.cell])) == 1)
+            return true;
+        for (const auto inUnit :
+             {+[](int a, int b) { return a / 9 == b / 9; },
+              +[](int a, int b) { return a % 9 == b % 9; },
+              +[](int a, int b) { return a / 27 == b / 27 && a % 9 / 3 == b % 9 / 3; }}) {
+            int places = 0;
+            for (int j = 0; j < 81; ++j)
+                places += inUnit(j, p.cell) && board[j] == 0 && has(c, j, p.digit);
+            if (places == 1)
+                return true;
+        }
+        return false;
+    };
+    ASSERT_FALSE(step.chain.empty());
+    EXPECT_EQ(step.removals, std::vector<CellDigit>{step.chain.front().candidate});
+    place(step.chain.front().candidate);
+    for (std::size_t k = 1; k < step.chain.size(); ++k) {
+        if (!forced(step.chain[k].candidate))
+            return; // patterns took part
+        place(step.chain[k].candidate);
+    }
+    ++replayedContradictions;
+    if (step.deadCell >= 0) {
+        EXPECT_TRUE(board[step.deadCell] == 0 && c[step.deadCell] == 0) << describe(step);
+        return;
+    }
+    ASSERT_GE(step.deadUnit, 0) << describe(step);
+    for (int j = 0; j < 81; ++j) {
+        const int u = step.deadUnit;
+        const bool inUnit = u < 9    ? j / 9 == u
+                            : u < 18 ? j % 9 == u - 9
+                                     : j / 27 * 3 + j % 9 / 3 == u - 18;
+        if (inUnit) {
+            EXPECT_TRUE(board[j] != step.deadDigit && !has(c, j, step.deadDigit)) << describe(step);
+        }
+    }
+}
+
 // Solves a puzzle with the engine's steps alone, checking each against the
 // independent solution; returns the steps taken.
 std::vector<Step> solveChecked(const std::string& line) {
@@ -153,6 +217,8 @@ std::vector<Step> solveChecked(const std::string& line) {
         if (step->technique == Technique::XChain || step->technique == Technique::XYChain ||
             step->technique == Technique::Aic)
             expectChainHolds(board, candidates, *step);
+        if (step->technique == Technique::ForcingChain)
+            expectContradictionHolds(board, candidates, *step);
         if (::testing::Test::HasFailure())
             break;
         apply(*step, board, candidates);
@@ -338,11 +404,14 @@ TEST(TechniqueEngine, ExpertPuzzlesAreSolvedToTheEndBySoundSteps) {
 TEST(TechniqueEngine, HardPuzzlesAreSolvedToTheEndBySoundSteps) {
     const auto puzzles = puzzlesIn("hard-puzzles.txt");
     ASSERT_GE(puzzles.size(), 50u);
+    replayedContradictions = 0;
     for (const std::string& line : puzzles) {
         solveChecked(line);
         if (::testing::Test::HasFailure())
             break;
     }
+    // Many of their forcing chains are plain singles, replayed above.
+    EXPECT_GT(replayedContradictions, 100);
 }
 
 TEST(TechniqueEngine, ExplainRatesByTheHardestStepAndTheSumOfWeights) {
