@@ -62,6 +62,20 @@ bool has(const Candidates& c, int cell, int d) {
 // How many forcing chains the tests replayed on the rules alone.
 int replayedContradictions = 0;
 
+// The sanitizers slow the engine many times over; under them the corpus
+// tests take one puzzle in this many, and stay within seconds.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t SanitizedStride = 3;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr std::size_t SanitizedStride = 3;
+#else
+constexpr std::size_t SanitizedStride = 1;
+#endif
+#else
+constexpr std::size_t SanitizedStride = 1;
+#endif
+
 std::vector<std::string> puzzlesIn(const std::string& name) {
     std::ifstream in(std::string(MALVOR_SOURCE_DIR) + "/tests/data/" + name);
     std::vector<std::string> lines;
@@ -394,8 +408,8 @@ TEST(TechniqueEngine, EachExampleIsItsTechniqueAsTheEasiestStep) {
 TEST(TechniqueEngine, ExpertPuzzlesAreSolvedToTheEndBySoundSteps) {
     const auto puzzles = puzzlesIn("expert-puzzles.txt");
     ASSERT_GE(puzzles.size(), 300u);
-    for (const std::string& line : puzzles) {
-        solveChecked(line);
+    for (std::size_t k = 0; k < puzzles.size(); k += SanitizedStride) {
+        solveChecked(puzzles[k]);
         if (::testing::Test::HasFailure())
             break;
     }
@@ -405,13 +419,13 @@ TEST(TechniqueEngine, HardPuzzlesAreSolvedToTheEndBySoundSteps) {
     const auto puzzles = puzzlesIn("hard-puzzles.txt");
     ASSERT_GE(puzzles.size(), 50u);
     replayedContradictions = 0;
-    for (const std::string& line : puzzles) {
-        solveChecked(line);
+    for (std::size_t k = 0; k < puzzles.size(); k += SanitizedStride) {
+        solveChecked(puzzles[k]);
         if (::testing::Test::HasFailure())
             break;
     }
     // Many of their forcing chains are plain singles, replayed above.
-    EXPECT_GT(replayedContradictions, 100);
+    EXPECT_GT(replayedContradictions, 100 / int(SanitizedStride));
 }
 
 TEST(TechniqueEngine, ExplainRatesByTheHardestStepAndTheSumOfWeights) {
