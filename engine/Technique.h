@@ -100,10 +100,13 @@ struct Step {
 // The candidates every empty cell keeps from the digits placed around it.
 Candidates candidatesOf(const Board& board);
 
-// The easiest step on the board, or none when no technique applies (a board
-// with no solution or several, or one already full). Candidates that a
-// placed digit in the same unit rules out count as gone. Uniqueness
-// techniques are used only when the caller knows the puzzle has one solution.
+// The easiest step on the board, or none when no technique applies: a board
+// already full, one that breaks the rules (a digit twice in a unit, an empty
+// cell without a candidate), or one without a single solution where the
+// forcing chain finds no contradiction. Candidates that a placed digit in
+// the same unit rules out count as gone. Uniqueness techniques are used only
+// when the caller knows the puzzle has one solution; then a forcing chain
+// may also count the board's solutions, to choose which candidate to disprove.
 std::optional<Step> nextStep(const Board& board, const Candidates& candidates,
                              bool knownUniqueSolution);
 
@@ -112,7 +115,8 @@ std::optional<Step> nextStep(const Board& board, const Candidates& candidates,
 std::optional<Step> findStep(Technique technique, const Board& board, const Candidates& candidates);
 
 // Places the step's digits (each taken out of its peers' candidates) and
-// removes its candidates.
+// removes its candidates. Without the board, a placed digit stays as its
+// cell's one candidate.
 void apply(const Step& step, Board& board, Candidates& candidates);
 void apply(const Step& step, Candidates& candidates);
 

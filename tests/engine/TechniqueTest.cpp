@@ -523,6 +523,13 @@ TEST(TechniqueEngine, ApplyPlacesAndClearsThePeers) {
         EXPECT_EQ(has(candidates, i, 5), i != 40 && !sameUnit(i, 40)) << i;
     EXPECT_FALSE(has(candidates, 0, 3));
     EXPECT_TRUE(has(candidates, 1, 3));
+
+    // The notes alone: the placed digit stays the cell's one candidate.
+    Candidates notes = candidatesOf(Board{});
+    technique::apply(step, notes);
+    EXPECT_EQ(notes[40], 1u << 4);
+    EXPECT_FALSE(has(notes, 41, 5));
+    EXPECT_FALSE(has(notes, 0, 3));
 }
 
 TEST(TechniqueEngine, DescriptionsNameCellsAsTheBoardDoes) {
