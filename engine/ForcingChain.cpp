@@ -183,13 +183,23 @@ std::optional<Step> contradiction(const Board& board, const Candidates& cand, in
                                   bool unique, const Board* solution = nullptr) {
     if (level == 0)
         return singlesForcing(board, cand);
+    // The candidates whose singles reach furthest first: they are the
+    // nearest to a contradiction. Each trial goes on from where its singles
+    // stopped.
+    std::vector<std::pair<CellDigit, Trial>> trials;
     for (const CellDigit& c : trialOrder(board, cand)) {
         if (solution && (*solution)[c.cell] == c.digit)
             continue;
         Trial trial = trialOf(board, cand, c);
+        trial.run(SIZE_MAX, 0, unique);
+        trials.emplace_back(c, std::move(trial));
+    }
+    std::stable_sort(trials.begin(), trials.end(), [](const auto& a, const auto& b) {
+        return a.second.chain.size() > b.second.chain.size();
+    });
+    for (auto& [c, trial] : trials)
         if (trial.run(SIZE_MAX, level, unique))
             return contradictionStep(trial, c);
-    }
     return std::nullopt;
 }
 

@@ -359,7 +359,7 @@ const Example Examples[] = {
      "", "r9c7-6"},
     {"forcing-chain",
      "8..........36......7..9.2...5...7.......457.....1...3...1....68..85...1..9....4..", "", "",
-     "r1c4-3"},
+     "r9c5-7"},
 };
 
 TEST(TechniqueEngine, EachExampleIsItsTechniqueAsTheEasiestStep) {
