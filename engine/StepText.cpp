@@ -28,8 +28,11 @@ std::string digitsWithArticle(const std::vector<std::uint8_t>& digits) {
 // "3 7".
 std::string plainDigits(const std::vector<std::uint8_t>& digits) {
     std::string text;
-    for (const int d : digits)
-        text += (text.empty() ? "" : " ") + digitText(d);
+    for (const int d : digits) {
+        if (!text.empty())
+            text += ' ';
+        text += digitText(d);
+    }
     return text;
 }
 
@@ -80,14 +83,24 @@ std::string inUnit(int unit) {
     return (unit < BoxUnit ? "na " : "no ") + unitName(unit);
 }
 
-// "tira o 5 de C: 1 - L: 2 e C: 3 - L: 4; o 7 de C: 2 - L: 2".
+// "tira o 5 de C: 1 - L: 2 e C: 3 - L: 4; o 3 e o 7 de C: 2 - L: 2": the
+// digits that leave the same cells are named together.
 std::string removalText(const Step& step) {
     std::map<int, std::vector<std::uint8_t>> byDigit;
     for (const CellDigit& r : step.removals)
         byDigit[r.digit].push_back(r.cell);
+    std::vector<std::pair<std::vector<std::uint8_t>, std::vector<std::uint8_t>>> groups;
+    for (const auto& [d, cells] : byDigit) {
+        const auto same = std::find_if(groups.begin(), groups.end(),
+                                       [&](const auto& g) { return g.first == cells; });
+        if (same != groups.end())
+            same->second.push_back(static_cast<std::uint8_t>(d));
+        else
+            groups.push_back({cells, {static_cast<std::uint8_t>(d)}});
+    }
     std::vector<std::string> parts;
-    for (const auto& [d, cells] : byDigit)
-        parts.push_back("o " + digitText(d) + " de " + cellList(cells));
+    for (const auto& [cells, digits] : groups)
+        parts.push_back(digitsWithArticle(digits) + " de " + cellList(cells));
     return "tira " + joined(parts, "; ");
 }
 
@@ -159,7 +172,11 @@ std::string unitName(int unit) {
 }
 
 std::string cellCode(int cell) {
-    return "r" + std::to_string(rowOf(cell) + 1) + "c" + std::to_string(colOf(cell) + 1);
+    std::string code = "r";
+    code += std::to_string(rowOf(cell) + 1);
+    code += 'c';
+    code += std::to_string(colOf(cell) + 1);
+    return code;
 }
 
 std::string describe(const Step& step) {

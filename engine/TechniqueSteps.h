@@ -28,8 +28,15 @@ constexpr int cellAt(int row, int col) {
 constexpr std::uint16_t bit(int d) {
     return static_cast<std::uint16_t>(1u << (d - 1));
 }
+// Counted through a table, as DigitSet does: a load on any CPU.
+inline constexpr auto DigitCounts = [] {
+    std::array<std::uint8_t, 512> table{};
+    for (unsigned m = 0; m < 512; ++m)
+        table[m] = static_cast<std::uint8_t>(std::popcount(m));
+    return table;
+}();
 inline int count(unsigned mask) {
-    return std::popcount(mask);
+    return DigitCounts[mask & 0x1FF];
 }
 // The smallest digit of a mask.
 inline int firstDigit(unsigned mask) {
@@ -87,9 +94,10 @@ template <typename F> void forEach(CellSet set, F f) {
 
 } // namespace shape
 
-// The easiest step of every technique up to `hardest`, the forcing chain left out.
+// The easiest step of every technique up to `hardest`, the forcing chain left
+// out; within a forcing chain's trial, the costly ones too.
 std::optional<Step> patternStep(const Board& board, const Candidates& candidates,
-                                bool knownUniqueSolution, Technique hardest);
+                                bool knownUniqueSolution, Technique hardest, bool inTrial = false);
 
 // A candidate whose truth leads to a contradiction, shown as the chain of
 // digits it forces.

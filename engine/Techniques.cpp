@@ -15,29 +15,33 @@ namespace {
 using namespace shape;
 
 int size(CellSet set) {
-    return std::popcount(set.words[0]) + std::popcount(set.words[1]);
+    int n = 0;
+    forEach(set, [&](int) { ++n; });
+    return n;
 }
 
 // Calls f with every choice of n of the items 0..total-1, in order, until
-// f returns true; true when one did.
-template <typename F> bool forCombinations(int total, int n, F f) {
+// f returns true; true when one did. A partial choice that `keep` refuses is
+// not grown further.
+template <typename Keep, typename F> bool forCombinations(int total, int n, Keep keep, F f) {
     std::array<int, 9> pick{};
-    for (int k = 0; k < n; ++k)
-        pick[k] = k;
-    if (n > total)
+    const auto grow = [&](const auto& self, int depth, int from) -> bool {
+        if (depth == n)
+            return f(std::span<const int>(pick.data(), std::size_t(n)));
+        for (int k = from; k <= total - (n - depth); ++k) {
+            pick[std::size_t(depth)] = k;
+            if (keep(std::span<const int>(pick.data(), std::size_t(depth + 1))) &&
+                self(self, depth + 1, k + 1))
+                return true;
+        }
         return false;
-    while (true) {
-        if (f(std::span<const int>(pick.data(), std::size_t(n))))
-            return true;
-        int k = n - 1;
-        while (k >= 0 && pick[k] == total - n + k)
-            --k;
-        if (k < 0)
-            return false;
-        ++pick[k];
-        for (int j = k + 1; j < n; ++j)
-            pick[j] = pick[j - 1] + 1;
-    }
+    };
+    return n <= total && grow(grow, 0, 0);
+}
+
+template <typename F> bool forCombinations(int total, int n, F f) {
+    return forCombinations(
+        total, n, [](std::span<const int>) { return true; }, f);
 }
 
 // The board read once: every digit's cells, and where in each unit it may go.
@@ -255,8 +259,14 @@ std::optional<Step> nakedSubset(const Grid& g, int n, Technique t) {
         for (const int i : UnitCells[u])
             if (g.board[i] == 0 && count(g.cand[i]) >= 2 && count(g.cand[i]) <= n)
                 open[total++] = i;
+        const auto fewDigits = [&](std::span<const int> pick) {
+            unsigned mask = 0;
+            for (const int k : pick)
+                mask |= g.cand[open[k]];
+            return count(mask) <= n;
+        };
         std::optional<Step> found;
-        forCombinations(total, n, [&](std::span<const int> pick) {
+        forCombinations(total, n, fewDigits, [&](std::span<const int> pick) {
             unsigned mask = 0;
             CellSet set;
             for (const int k : pick) {
@@ -286,8 +296,14 @@ std::optional<Step> hiddenSubset(const Grid& g, int n, Technique t) {
         for (int d = 1; d <= 9; ++d)
             if (count(g.places[u][d]) >= 2 && count(g.places[u][d]) <= n)
                 open[total++] = d;
+        const auto fewCells = [&](std::span<const int> pick) {
+            unsigned where = 0;
+            for (const int k : pick)
+                where |= g.places[u][open[k]];
+            return count(where) <= n;
+        };
         std::optional<Step> found;
-        forCombinations(total, n, [&](std::span<const int> pick) {
+        forCombinations(total, n, fewCells, [&](std::span<const int> pick) {
             unsigned where = 0, mask = 0;
             for (const int k : pick) {
                 where |= g.places[u][open[k]];
@@ -327,8 +343,16 @@ std::optional<Step> fish(const Grid& g, int n, bool finned, Technique t) {
                 if (places >= (finned ? 1 : 2) && places <= (finned ? n + 2 : n))
                     lines[total++] = k;
             }
+            // A fish has no more cover lines than base lines, and at most two
+            // more crossings with its fins.
+            const auto fewCrossings = [&](std::span<const int> pick) {
+                unsigned across = 0;
+                for (const int k : pick)
+                    across |= g.places[base + lines[k]][d];
+                return count(across) <= (finned ? n + 2 : n);
+            };
             std::optional<Step> found;
-            forCombinations(total, n, [&](std::span<const int> pick) {
+            forCombinations(total, n, fewCrossings, [&](std::span<const int> pick) {
                 unsigned across = 0;
                 CellSet baseCells, baseLines;
                 for (const int k : pick) {
@@ -412,10 +436,9 @@ std::optional<Step> skyscraper(const Grid& g) {
                     return s.pattern(g, g.cellsAt(base + a, pa) | g.cellsAt(base + b, pb), bit(d))
                         .unit(base + a)
                         .unit(base + b)
-                        .unit((base == RowUnit ? ColUnit : RowUnit) +
-                              (base == RowUnit
-                                   ? colOf(UnitCells[base + a][std::countr_zero(pa & pb)])
-                                   : rowOf(UnitCells[base + a][std::countr_zero(pa & pb)])))
+                        // The cross line through the shared end: place k of
+                        // a row is column k, of a column row k.
+                        .unit((base == RowUnit ? ColUnit : RowUnit) + std::countr_zero(pa & pb))
                         .digit(d)
                         .done();
                 }
@@ -989,6 +1012,14 @@ const std::array<TechniqueInfo, TechniqueCount> Infos = [] {
     return infos;
 }();
 
+// What a forcing chain's trial leaves out: slow to look for, and seldom
+// what it takes to reach a contradiction.
+bool costlyInTrial(Technique t) {
+    return t == Technique::Jellyfish ||
+           (t >= Technique::FinnedXWing && t <= Technique::FinnedJellyfish) ||
+           (t >= Technique::UniqueRectangle1 && t <= Technique::BugPlusOne);
+}
+
 bool deadEnd(const Grid& g) {
     for (int i = 0; i < 81; ++i)
         if (g.board[i] == 0 && g.cand[i] == 0)
@@ -1031,7 +1062,7 @@ std::optional<Step> findStep(Technique technique, const Board& board,
 
 // Every technique but the forcing chain, easiest first.
 std::optional<Step> patternStep(const Board& board, const Candidates& candidates,
-                                bool knownUniqueSolution, Technique hardest) {
+                                bool knownUniqueSolution, Technique hardest, bool inTrial) {
     const Grid g(board, candidates);
     if (deadEnd(g))
         return std::nullopt;
@@ -1039,6 +1070,8 @@ std::optional<Step> patternStep(const Board& board, const Candidates& candidates
         if (!entry.find || entry.info.technique > hardest)
             break;
         if (entry.info.needsUniqueness && !knownUniqueSolution)
+            continue;
+        if (inTrial && costlyInTrial(entry.info.technique))
             continue;
         if (auto step = entry.find(g))
             return step;
@@ -1048,6 +1081,17 @@ std::optional<Step> patternStep(const Board& board, const Candidates& candidates
 
 std::optional<Step> nextStep(const Board& board, const Candidates& candidates,
                              bool knownUniqueSolution) {
+    // A digit twice in a unit, or one out of range, leaves nothing to deduce from.
+    for (int i = 0; i < 81; ++i) {
+        if (board[i] > 9)
+            return std::nullopt;
+        if (board[i] != 0) {
+            bool clash = false;
+            forEach(Peers[i], [&](int j) { clash = clash || board[j] == board[i]; });
+            if (clash)
+                return std::nullopt;
+        }
+    }
     if (auto step = patternStep(board, candidates, knownUniqueSolution, Technique::Aic))
         return step;
     return forcingChain(board, candidates, knownUniqueSolution);

@@ -30,6 +30,8 @@ std::span<const CliCommand> commands();
 
 CliCommand generateCommand();
 CliCommand solveCommand();
+CliCommand explainCommand();
+CliCommand rateCommand();
 CliCommand exportCommand();
 CliCommand printCommand();
 

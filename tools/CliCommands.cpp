@@ -1,4 +1,4 @@
-// What every subcommand shares, in plain C++: generate and solve start
+// What every subcommand shares, in plain C++: generate, solve, explain and rate start
 // without Qt, so a script that runs them by the thousand waits on no toolkit.
 #include "files/Utf8.h"
 #include "tools/CliCommand.h"
@@ -13,6 +13,8 @@ std::span<const CliCommand> engineCommands() {
     static const CliCommand table[] = {
         generateCommand(),
         solveCommand(),
+        explainCommand(),
+        rateCommand(),
     };
     return table;
 }

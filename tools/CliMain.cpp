@@ -1,6 +1,6 @@
 // malvor-sudoku-cli: the game's engine from the command line.
 //
-// generate and solve run here, in a program that loads no toolkit, so that a
+// generate, solve, explain and rate run here, in a program that loads no toolkit, so that a
 // script calling it for every puzzle pays no start-up it does not use. Every
 // other request (export, print, help) goes to the whole tool, which links Qt:
 // the program beside this one, found from where this program really is and

@@ -10,10 +10,8 @@ namespace malvor::cli {
 
 std::span<const CliCommand> commands() {
     static const CliCommand table[] = {
-        generateCommand(),
-        solveCommand(),
-        exportCommand(),
-        printCommand(),
+        generateCommand(), solveCommand(),  explainCommand(),
+        rateCommand(),     exportCommand(), printCommand(),
     };
     return table;
 }

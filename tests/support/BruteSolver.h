@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <string>
 
@@ -15,18 +16,16 @@ public:
 
     // The number of solutions, counted up to two; the first goes to `solution`.
     static int count(const Grid& puzzle, Grid& solution) {
-        Grid work = puzzle;
+        State s;
+        s.grid = puzzle;
         for (int i = 0; i < 81; ++i)
-            if (work[i] != 0) {
-                const int d = work[i];
-                work[i] = 0;
-                const bool fits = allowed(work, i, d);
-                work[i] = static_cast<std::uint8_t>(d);
-                if (!fits)
-                    return 0;
+            if (const int d = puzzle[i]; d != 0) {
+                if (s.used(i) & (1u << d))
+                    return 0; // a digit twice in a unit
+                s.mark(i, d);
             }
         int found = 0;
-        search(work, solution, found);
+        search(s, solution, found);
         return found;
     }
 
@@ -38,43 +37,46 @@ public:
     }
 
 private:
-    static bool allowed(const Grid& g, int cell, int d) {
-        const int row = cell / 9, col = cell % 9;
-        for (int k = 0; k < 9; ++k) {
-            if (g[row * 9 + k] == d || g[k * 9 + col] == d)
-                return false;
-            const int r = row / 3 * 3 + k / 3, c = col / 3 * 3 + k % 3;
-            if (g[r * 9 + c] == d)
-                return false;
+    // The digits each row, column and box holds, as bits 1..9.
+    struct State {
+        Grid grid{};
+        std::array<unsigned, 9> rows{}, cols{}, boxes{};
+        static int box(int i) { return i / 27 * 3 + i % 9 / 3; }
+        unsigned used(int i) const { return rows[i / 9] | cols[i % 9] | boxes[box(i)]; }
+        void mark(int i, int d) {
+            rows[i / 9] ^= 1u << d;
+            cols[i % 9] ^= 1u << d;
+            boxes[box(i)] ^= 1u << d;
         }
-        return true;
-    }
+    };
 
-    // The empty cell with the fewest digits allowed first, which keeps the
-    // hardest puzzles within a fraction of a second.
-    static void search(Grid& g, Grid& solution, int& found) {
+    // The empty cell with the fewest digits allowed first.
+    static void search(State& s, Grid& solution, int& found) {
         int best = -1, bestCount = 10;
+        unsigned bestFree = 0;
         for (int i = 0; i < 81 && bestCount > 1; ++i) {
-            if (g[i] != 0)
+            if (s.grid[i] != 0)
                 continue;
-            int n = 0;
-            for (int d = 1; d <= 9; ++d)
-                n += allowed(g, i, d);
+            const unsigned free = ~s.used(i) & 0x3FEu;
+            const int n = std::popcount(free);
             if (n < bestCount) {
                 best = i;
                 bestCount = n;
+                bestFree = free;
             }
         }
         if (best < 0) {
             if (found++ == 0)
-                solution = g;
+                solution = s.grid;
             return;
         }
         for (int d = 1; d <= 9 && found < 2; ++d)
-            if (allowed(g, best, d)) {
-                g[best] = static_cast<std::uint8_t>(d);
-                search(g, solution, found);
-                g[best] = 0;
+            if (bestFree & (1u << d)) {
+                s.grid[best] = static_cast<std::uint8_t>(d);
+                s.mark(best, d);
+                search(s, solution, found);
+                s.mark(best, d);
+                s.grid[best] = 0;
             }
     }
 };

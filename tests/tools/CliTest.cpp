@@ -1,6 +1,8 @@
 // Runs the installed-form tool as a player or a script would.
 #include "../engine/EngineTestSupport.h"
 #include "engine/Random.h"
+#include "engine/Technique.h"
+#include "tests/support/BruteSolver.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/SystemFaults.h"
 
@@ -8,6 +10,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <filesystem>
@@ -738,6 +741,189 @@ TEST_F(Cli, AByteOrderMarkStartsTheInputAndLongLinesAreReported) {
     EXPECT_EQ(result.out, test::SolvedGrid + "\n");
     EXPECT_EQ(result.err, errorLine("solve", "<stdin>: line 2: expected 81 cells, found 5000000") +
                               errorLine("solve", "<stdin>: line 4: expected 81 cells, found 84"));
+}
+
+// The expert puzzles of the test data, the first `n` of them.
+std::vector<std::string> expertPuzzles(std::size_t n) {
+    std::ifstream in(std::string(MALVOR_SOURCE_DIR) + "/tests/data/expert-puzzles.txt");
+    std::vector<std::string> lines;
+    for (std::string line; lines.size() < n && std::getline(in, line);)
+        if (!line.empty() && line[0] != '#')
+            lines.push_back(line);
+    return lines;
+}
+
+// Tab-separated fields, the empty ones kept.
+std::vector<std::string> fields(const std::string& line) {
+    std::vector<std::string> result(1);
+    for (const char ch : line) {
+        if (ch == '\t')
+            result.emplace_back();
+        else
+            result.back() += ch;
+    }
+    return result;
+}
+
+// "r4c2=7;r1c3-5" as cell (row by row from 0) and digit.
+std::vector<std::pair<int, int>> cellDigits(const std::string& text) {
+    std::vector<std::pair<int, int>> list;
+    std::istringstream in(text);
+    for (std::string item; std::getline(in, item, ';');) {
+        EXPECT_EQ(item.size(), 6u) << item;
+        if (item.size() == 6)
+            list.emplace_back((item[1] - '1') * 9 + item[3] - '1', item[5] - '0');
+    }
+    return list;
+}
+
+TEST_F(Cli, ExplainTsvSolvesEachPuzzleBySoundSteps) {
+    const auto puzzles = expertPuzzles(8);
+    std::string input;
+    for (const std::string& p : puzzles)
+        input += p + "\n";
+    const Outcome result = run("explain --tsv " + quoted(write("experts.txt", input)));
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    std::vector<test::BruteSolver::Grid> boards, solutions;
+    for (const std::string& p : puzzles) {
+        boards.push_back(test::BruteSolver::fromLine(p));
+        solutions.emplace_back();
+        ASSERT_EQ(test::BruteSolver::count(boards.back(), solutions.back()), 1);
+    }
+    std::vector<int> lastStep(puzzles.size(), 0);
+    for (const std::string& line : result.lines()) {
+        const auto f = fields(line);
+        ASSERT_EQ(f.size(), 6u) << line;
+        const int puzzle = std::stoi(f[0]) - 1;
+        ASSERT_TRUE(puzzle >= 0 && puzzle < int(puzzles.size())) << line;
+        EXPECT_EQ(std::stoi(f[1]), ++lastStep[std::size_t(puzzle)]) << line;
+        EXPECT_TRUE(technique::techniqueOfId(f[2]).has_value()) << line;
+        EXPECT_FALSE(f[3].empty() && f[4].empty()) << line;
+        EXPECT_FALSE(f[5].empty()) << line;
+        for (const auto& [cell, digit] : cellDigits(f[3])) {
+            EXPECT_EQ(digit, solutions[std::size_t(puzzle)][std::size_t(cell)]) << line;
+            boards[std::size_t(puzzle)][std::size_t(cell)] = std::uint8_t(digit);
+        }
+        for (const auto& [cell, digit] : cellDigits(f[4]))
+            EXPECT_NE(digit, solutions[std::size_t(puzzle)][std::size_t(cell)]) << line;
+    }
+    for (std::size_t k = 0; k < puzzles.size(); ++k)
+        EXPECT_EQ(boards[k], solutions[k]) << "puzzle " << k + 1 << " is not solved to the end";
+}
+
+TEST_F(Cli, ExplainInPortugueseAndRateAgreeWithTheTsvSteps) {
+    const auto puzzles = expertPuzzles(3);
+    const std::string file =
+        write("experts.txt", puzzles[0] + "\n" + puzzles[1] + "\n" + puzzles[2] + "\n");
+    const Outcome tsv = run("explain --tsv " + quoted(file));
+    const Outcome text = run("explain - ", contentOf(file));
+    const Outcome rate = run("rate " + quoted(file));
+    ASSERT_EQ(tsv.status, 0);
+    ASSERT_EQ(text.status, 0) << text.err;
+    ASSERT_EQ(rate.status, 0) << rate.err;
+    // Per puzzle: the steps' weights and the hardest of them.
+    std::vector<int> score(3, 0), steps(3, 0);
+    std::vector<technique::Technique> hardest(3, technique::Technique::NakedSingle);
+    for (const std::string& line : tsv.lines()) {
+        const auto f = fields(line);
+        const auto k = std::size_t(std::stoi(f[0]) - 1);
+        const auto t = technique::techniqueOfId(f[2]);
+        ASSERT_TRUE(t.has_value());
+        score[k] += technique::infoOf(*t).weight;
+        hardest[k] = std::max(hardest[k], *t);
+        ++steps[k];
+    }
+    const auto rated = rate.lines();
+    ASSERT_EQ(rated.size(), 3u);
+    for (std::size_t k = 0; k < 3; ++k) {
+        const auto f = fields(rated[k]);
+        ASSERT_EQ(f.size(), 4u) << rated[k];
+        EXPECT_EQ(f[0], std::to_string(k + 1));
+        EXPECT_EQ(f[1], technique::infoOf(hardest[k]).id);
+        EXPECT_EQ(f[2], std::to_string(score[k]));
+        EXPECT_EQ(f[3], technique::infoOf(hardest[k]).name);
+    }
+    // The Portuguese text: a heading, one numbered sentence a step, the rating.
+    const auto lines = text.lines();
+    std::size_t numbered = 0;
+    for (const std::string& line : lines)
+        numbered += !line.empty() && line[0] >= '1' && line[0] <= '9';
+    EXPECT_EQ(numbered, std::size_t(steps[0] + steps[1] + steps[2]));
+    EXPECT_EQ(lines.front(), "Puzzle 1");
+    EXPECT_NE(text.out.find("Puzzle 3\n1. "), std::string::npos);
+    EXPECT_NE(
+        text.out.find("Técnica mais difícil: " + std::string(technique::infoOf(hardest[0]).name) +
+                      " (" + std::string(technique::infoOf(hardest[0]).id) +
+                      "); pontuação: " + std::to_string(score[0]) + "\n"),
+        std::string::npos)
+        << text.out;
+}
+
+TEST_F(Cli, ExplainAndRateReportPuzzlesWithoutOneSolutionAndGoOn) {
+    const auto puzzles = expertPuzzles(2);
+    std::string clash = puzzles[0];
+    clash[0] = clash[1] = '5';
+    const std::string input = "# a comment\n" + puzzles[0] + "\n" + // line 2, puzzle 1
+                              std::string(81, '.') + "\n" +         // many solutions
+                              clash + "\n" +                        // none
+                              "123\n" +                             // not a puzzle
+                              "\n" + puzzles[1] + "\n";             // line 7, puzzle 5
+    for (const std::string command : {"explain --tsv", "rate"}) {
+        SCOPED_TRACE(command);
+        const Outcome result = run(command, input);
+        EXPECT_EQ(result.status, 1);
+        std::set<std::string> numbers;
+        for (const std::string& line : result.lines())
+            numbers.insert(fields(line)[0]);
+        EXPECT_EQ(numbers, (std::set<std::string>{"1", "5"}));
+        const std::string name = command.substr(0, command.find(' '));
+        EXPECT_EQ(result.err,
+                  errorLine(name, "<stdin>: line 3: puzzle 2 has more than one solution") +
+                      errorLine(name, "<stdin>: line 4: puzzle 3 has no solution") +
+                      errorLine(name, "<stdin>: line 5: expected 81 cells, found 3"));
+    }
+}
+
+TEST_F(Cli, ExplainAndRateRefuseBadArgumentsAndNameAMissingFile) {
+    EXPECT_EQ(run("explain --fast").status, 2);
+    EXPECT_EQ(run("rate --tsv").status, 2);
+    EXPECT_EQ(run("explain a.txt b.txt").status, 2);
+    const std::string missing = (dir / "missing.txt").string();
+    const Outcome result = run("rate " + quoted(missing));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, errorLine("rate", missing + ": No such file or directory"));
+}
+
+TEST_F(Cli, ExplainShowsItsProgressOnATerminalPastTwentyPuzzles) {
+    if (std::system("command -v script > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "script(1) is needed for a terminal";
+    const auto puzzles = expertPuzzles(21);
+    std::string twenty, twentyOne;
+    for (std::size_t k = 0; k < puzzles.size(); ++k) {
+        twentyOne += puzzles[k] + "\n";
+        if (k < 20)
+            twenty += puzzles[k] + "\n";
+    }
+    const std::string many = write("many.txt", twentyOne);
+    const std::string few = write("few.txt", twenty);
+    // script(1) gives the tool a terminal for its output and its errors alike.
+    const auto onTerminal = [&](const std::string& file) {
+        return shell("script -qec " + quoted("'" MALVOR_CLI "' rate " + quoted(file)) +
+                     " /dev/null");
+    };
+    const Outcome shown = onTerminal(many);
+    EXPECT_EQ(shown.status, 0);
+    EXPECT_NE(shown.out.find("\rmalvor-sudoku-cli rate: 21 puzzles"), std::string::npos)
+        << shown.out;
+    const Outcome quiet = onTerminal(few);
+    EXPECT_EQ(quiet.status, 0);
+    EXPECT_EQ(quiet.out.find("puzzles"), std::string::npos) << quiet.out;
+    // Not on a terminal: nothing but the ratings.
+    const Outcome piped = run("rate " + quoted(many));
+    EXPECT_EQ(piped.status, 0);
+    EXPECT_EQ(piped.err, "");
+    EXPECT_EQ(piped.lines().size(), 21u);
 }
 
 } // namespace
