@@ -215,13 +215,34 @@ QString boardCellShownName(const BoardView& view, int col, int row) {
     // empty cell crossed in red has no digit left.
     if (view.paused())
         return QStringLiteral("Linha %1, Coluna %2: em pausa").arg(row + 1).arg(col + 1);
-    if (!view.clashShown(col, row))
-        return boardCellName(view.model(), col, row);
-    const int digit = view.model().cellNumber(col, row);
-    const bool empty = digit < 1 || digit > 9;
-    return boardCellName(view.model(), col, row) +
-           (empty ? QString::fromUtf8(", sem algarismos possíveis")
-                  : QStringLiteral(", em conflito"));
+    QString name = boardCellName(view.model(), col, row);
+    if (view.clashShown(col, row)) {
+        const int digit = view.model().cellNumber(col, row);
+        const bool empty = digit < 1 || digit > 9;
+        name += empty ? QString::fromUtf8(", sem algarismos possíveis")
+                      : QStringLiteral(", em conflito");
+    }
+    // A hint's marks, as they are drawn: the pattern's tint, the struck and
+    // the framed notes.
+    const BoardInteraction::HintMarks& hint = view.interaction().hintMarks();
+    const int i = boardCellIndex(col, row);
+    const auto digits = [](quint16 notes) {
+        QString text;
+        for (int d = 1; d <= 9; ++d)
+            if (notes & (1u << d))
+                text += u' ' + QString::number(d);
+        return text;
+    };
+    const auto several = [](quint16 notes) { return (notes & (notes - 1)) != 0; };
+    if (hint.pattern[i])
+        name += QString::fromUtf8(", na sugestão");
+    if (const quint16 removed = hint.removed[i])
+        name += (several(removed) ? QStringLiteral(", a sugestão tirou as notas")
+                                  : QStringLiteral(", a sugestão tirou a nota")) +
+                digits(removed);
+    if (const quint16 missing = hint.missing[i])
+        name += QStringLiteral(", falta a nota") + digits(missing);
+    return name;
 }
 
 QString boardNews(const BoardView& view, const std::vector<int>& changed,

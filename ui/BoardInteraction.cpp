@@ -18,6 +18,7 @@ BoardInteraction::BoardInteraction(BoardModel& board, BoardHistory& history, QOb
         const bool wereMarked = std::exchange(clashesMarked_, false);
         if (wereMarked || showClashes_)
             emit clashesChanged();
+        showHint({});
     });
 }
 
@@ -230,6 +231,18 @@ void BoardInteraction::markCell(int col, int row) {
     marked_.at(BoardModel::index(col, row)) = true;
     clashesMarked_ = true;
     emit clashesChanged();
+}
+
+void BoardInteraction::showHint(const HintMarks& marks) {
+    if (marks == hintMarks_)
+        return;
+    std::array<bool, 81> changed{};
+    for (int i = 0; i < BoardModel::CellCount; ++i)
+        changed[i] = marks.pattern[i] != hintMarks_.pattern[i] ||
+                     marks.removed[i] != hintMarks_.removed[i] ||
+                     marks.missing[i] != hintMarks_.missing[i];
+    hintMarks_ = marks;
+    emit hintMarksChanged(changed);
 }
 
 std::array<bool, 81> BoardInteraction::shownClashes() const {

@@ -97,6 +97,18 @@ public:
     // The cells drawn as clashes now, row by row.
     std::array<bool, 81> shownClashes() const;
 
+    // What a hint past the singles shows, row by row, until the board next
+    // changes: the cells of its pattern, the notes its step took away, and a
+    // note the player took away that the solution needs (bit d for digit d).
+    struct HintMarks {
+        std::array<bool, 81> pattern{};
+        std::array<quint16, 81> removed{};
+        std::array<quint16, 81> missing{};
+        bool operator==(const HintMarks&) const = default;
+    };
+    void showHint(const HintMarks& marks);
+    const HintMarks& hintMarks() const { return hintMarks_; }
+
     // The digits 1..9 (by index) that the cell's row, column and box leave
     // free, counting every digit in them, given or not.
     std::array<bool, 10> allowedDigits(int col, int row) const;
@@ -121,6 +133,8 @@ signals:
     void linesChanged();
     // Which cells show as clashes may have changed.
     void clashesChanged();
+    // The cells whose hint marks came or went, row by row.
+    void hintMarksChanged(const std::array<bool, 81>& cells);
     // The player's entry was refused: the cell is a given, or a note met a filled cell.
     void entryRefused(int col, int row);
 
@@ -147,6 +161,7 @@ private:
     bool clashesMarked_ = false;
     // The cells marked, row by row, while clashesMarked_.
     std::array<bool, 81> marked_{};
+    HintMarks hintMarks_;
 };
 
 } // namespace malvor

@@ -20,6 +20,9 @@ const QColor FrameColour(Qt::black);           // as the box dividers
 const QColor TintColour(0xFF, 0xD6, 0x00);
 // Sky blue, laid a third over a box's shade: a light tint, apart from the gold.
 const QColor LineTintColour(0x8C, 0xBE, 0xFF);
+// Lavender, laid half over a box's shade: a hint's pattern, apart from the
+// gold and the sky blue.
+const QColor HintTintColour(0xE6, 0xB4, 0xFF);
 // Crimson: neither the givens' blue nor the black of the digits and dividers.
 const QColor CursorColour(0xB0, 0x00, 0x3A);
 // A dark red: at least 4.5:1 against both box shades and the tints over them.
@@ -68,6 +71,14 @@ BoardView::BoardView(BoardModel& model, BoardInteraction& interaction, QWidget* 
             qOverload<>(&BoardView::update));
     connect(&interaction_, &BoardInteraction::linesChanged, this, qOverload<>(&BoardView::update));
     connect(&interaction_, &BoardInteraction::clashesChanged, this, &BoardView::refreshClashes);
+    connect(&interaction_, &BoardInteraction::hintMarksChanged, this,
+            [this](const std::array<bool, 81>& cells) {
+                for (int i = 0; i < 81; ++i)
+                    if (cells[i]) {
+                        update(cellRect(i % 9, i / 9));
+                        renameCell(i % 9, i / 9);
+                    }
+            });
     connect(&interaction_, &BoardInteraction::entryRefused, this, &BoardView::announceRefusal);
     connect(&interaction_, &BoardInteraction::cursorMoved, this, [this] {
         update();
@@ -133,8 +144,18 @@ QColor BoardView::lineTinted(const QColor& background) {
                   (2 * background.blue() + LineTintColour.blue()) / 3);
 }
 
+QColor BoardView::hintTinted(const QColor& background) {
+    return QColor((background.red() + HintTintColour.red()) / 2,
+                  (background.green() + HintTintColour.green()) / 2,
+                  (background.blue() + HintTintColour.blue()) / 2);
+}
+
 QColor BoardView::cellFill(int col, int row) const {
-    // The same digit's tint above the lines' tint, as it says more.
+    // The hint's pattern above the other tints: it is what the player asked
+    // to see, and it lasts only until the board changes. The same digit's
+    // tint above the lines' tint, as it says more.
+    if (interaction_.hintMarks().pattern.at(row * 9 + col))
+        return hintTinted(cellBackground(col, row));
     if (highlightDigit_ > 0 && model_.cellNumber(col, row) == highlightDigit_)
         return tinted(cellBackground(col, row));
     if (interaction_.inHighlightedLines(col, row))
@@ -250,14 +271,8 @@ void BoardView::paintEvent(QPaintEvent* event) {
             if (text.trimmed().isEmpty()) {
                 if (clashShown(col, row))
                     drawEmptyMark(painter, col, row);
-                if (model_.notes(col, row) == 0)
-                    continue;
                 painter.setFont(noteFont);
-                painter.setPen(NoteColour);
-                for (int d = 1; d <= 9; ++d)
-                    if (model_.hasNote(col, row, d))
-                        painter.drawText(noteRect(col, row, d), Qt::AlignCenter,
-                                         QString::number(d));
+                drawNotes(painter, col, row);
                 painter.setFont(font());
                 continue;
             }
@@ -280,6 +295,42 @@ void BoardView::paintEvent(QPaintEvent* event) {
         painter.fillRect(frame.left(), frame.top(), side, frame.height(), CursorColour);
         painter.fillRect(frame.right() - side + 1, frame.top(), side, frame.height(), CursorColour);
     }
+}
+
+void BoardView::drawNotes(QPainter& painter, int col, int row) const {
+    const int i = row * 9 + col;
+    const quint16 removed = interaction_.hintMarks().removed.at(i);
+    const quint16 missing = interaction_.hintMarks().missing.at(i);
+    const int stroke = std::max(1, cursorThickness() / 2);
+    for (int d = 1; d <= 9; ++d) {
+        const quint16 bit = quint16(1u << d);
+        const QRect place = noteRect(col, row, d);
+        if (model_.hasNote(col, row, d)) {
+            painter.setPen(NoteColour);
+            painter.drawText(place, Qt::AlignCenter, QString::number(d));
+        } else if ((removed | missing) & bit) {
+            // A note the hint took away, struck through; a note the solution
+            // needs, framed: both in the clash's red.
+            painter.setPen(ClashColour);
+            painter.drawText(place, Qt::AlignCenter, QString::number(d));
+            painter.save();
+            painter.setPen(QPen(ClashColour, stroke));
+            if (removed & bit)
+                painter.drawLine(place.left(), place.center().y(), place.right(),
+                                 place.center().y());
+            else
+                painter.drawRect(place.adjusted(0, 0, -stroke, -stroke));
+            painter.restore();
+        }
+    }
+}
+
+void BoardView::renameCell(int col, int row) {
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    event.setChild(boardCellIndex(col, row));
+    QAccessible::updateAccessibility(&event);
 }
 
 void BoardView::drawEmptyMark(QPainter& painter, int col, int row) const {

@@ -57,6 +57,9 @@ public:
     // A box shade under the row, column and box highlight: lighter than the
     // same-digit tint, and every digit and note stays readable on it.
     static QColor lineTinted(const QColor& background);
+    // A box shade under a hint's pattern: apart from both other tints, and
+    // every digit, note and mark stays readable on it.
+    static QColor hintTinted(const QColor& background);
     // The colour a cell is filled with now, the highlights included.
     QColor cellFill(int col, int row) const;
     // The frame round the cursor's cell, clear against both box shades and the tint.
@@ -130,6 +133,10 @@ private:
     // Takes the clashes to draw from the interaction; the cells that change are redrawn.
     void refreshClashes();
     void drawEmptyMark(QPainter& painter, int col, int row) const;
+    // The notes of an empty cell, with the hint's struck and missing ones.
+    void drawNotes(QPainter& painter, int col, int row) const;
+    // Tells assistive technologies that a cell's name changed, without news.
+    void renameCell(int col, int row);
 
     BoardModel& model_;
     BoardInteraction& interaction_;

@@ -236,6 +236,8 @@ void TForm1::createActions() {
         makeAction(this, "VerificarSoluo1", QString::fromUtf8("&Verificar Solução"), Qt::Key_F9);
     VerificarSoluo1->setToolTip(QString::fromUtf8("Verificar a solução "));
     VerificarSoluo1->setIcon(icon("verify"));
+    AvaliarDificuldade1 =
+        makeAction(this, "AvaliarDificuldade1", QStringLiteral("&Avaliar dificuldade"));
     GeraremExcel1 =
         makeAction(this, "GeraremExcel1", QStringLiteral("Gerar em &Excel"), Qt::Key_F10);
     GeraremExcel1->setToolTip(QStringLiteral("Gerar puzzles em Excel"));
@@ -320,7 +322,7 @@ void TForm1::createMenus() {
     puzzle->setObjectName(QStringLiteral("Puzzle1"));
     puzzle->addActions({Build1, Configurar1});
     puzzle->addSeparator();
-    puzzle->addActions({Solve2, Sugestao1, VerificarSoluo1});
+    puzzle->addActions({Solve2, Sugestao1, VerificarSoluo1, AvaliarDificuldade1});
     puzzle->addSeparator();
     // The game's time: taking a break, and whether its clock shows.
     puzzle->addActions({Pausa1, Relogio1});

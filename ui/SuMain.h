@@ -95,6 +95,7 @@ public:
     QAction* Configurar1 = nullptr;
     QAction* Solve2 = nullptr;
     QAction* VerificarSoluo1 = nullptr;
+    QAction* AvaliarDificuldade1 = nullptr;
     QAction* GeraremExcel1 = nullptr;
     QAction* MelhoresTempos1 = nullptr;
     QAction* Ajuda1 = nullptr;

@@ -1,5 +1,6 @@
 #include "engine/windows/PuzzleCommands.h"
 
+#include "engine/CandidateHint.h"
 #include "engine/Hint.h"
 #include "engine/SolutionCheck.h"
 #include "engine/SolvePuzzle.h"
@@ -21,6 +22,8 @@ PuzzleCommands::PuzzleCommands(TForm1& form, TFormConfig* config, TFV* fv, QObje
     connect(form.Solve2, &QAction::triggered, this, &PuzzleCommands::Solve2Click);
     connect(form.Sugestao1, &QAction::triggered, this, &PuzzleCommands::Sugestao1Click);
     connect(form.VerificarSoluo1, &QAction::triggered, this, &PuzzleCommands::VerificarSoluo1Click);
+    connect(form.AvaliarDificuldade1, &QAction::triggered, this,
+            &PuzzleCommands::AvaliarDificuldade1Click);
     new FinishWatch(form, this);
 }
 
@@ -100,6 +103,8 @@ void PuzzleCommands::SolvePuzzle() {
 
 void PuzzleCommands::Sugestao1Click() {
     form_.resetStatusText();
+    // The last hint's marks are about the board it was asked on.
+    form_.interaction().showHint({});
     HintBoard board;
     for (int col = 0; col < 9; ++col)
         for (int row = 0; row < 9; ++row) {
@@ -151,12 +156,115 @@ void PuzzleCommands::Sugestao1Click() {
         form_.setStatusText(QString::fromUtf8("Não consigo verificar o puzzle."));
         break;
     case HintOutcome::NoSingle:
-        form_.setStatusText(QString::fromUtf8("Não resta nenhum passo simples."));
+        candidateHint();
         break;
     case HintOutcome::Full:
         form_.setStatusText(QString::fromUtf8("O puzzle está completo."));
         break;
     }
+}
+
+void PuzzleCommands::candidateHint() {
+    BoardModel& model = form_.board();
+    CandidateBoard board;
+    for (int col = 0; col < 9; ++col)
+        for (int row = 0; row < 9; ++row)
+            board.values[col][row] = form_.CellNumber(col, row);
+    {
+        // The cells without notes get them as Preencher notas gives them, a
+        // step of its own: taking the hint's step back leaves them filled.
+        const BoardHistory::Recording step(form_.history());
+        for (int col = 0; col < 9; ++col)
+            for (int row = 0; row < 9; ++row)
+                if (board.values[col][row] == 0 && model.notes(col, row) == 0)
+                    model.setNotes(col, row, FreeNotes(board, col, row));
+    }
+    for (int col = 0; col < 9; ++col)
+        for (int row = 0; row < 9; ++row)
+            board.notes[col][row] = model.notes(col, row);
+
+    const CandidateHint hint = FindCandidateHint(board);
+    BoardInteraction::HintMarks marks;
+    switch (hint.outcome) {
+    case CandidateOutcome::MissingNote:
+        form_.gameSession().hintUsed();
+        form_.setStatusText(QStringLiteral("C: %1 - L: %2: falta a nota %3")
+                                .arg(hint.col + 1)
+                                .arg(hint.row + 1)
+                                .arg(hint.digit));
+        marks.missing.at(BoardModel::index(hint.col, hint.row)) = quint16(1u << hint.digit);
+        form_.interaction().showHint(marks);
+        return;
+    case CandidateOutcome::NoStep:
+        form_.setStatusText(QString::fromUtf8("Não resta nenhum passo simples."));
+        return;
+    case CandidateOutcome::Step:
+        break;
+    }
+    form_.gameSession().hintUsed();
+    const technique::Step& step = *hint.step;
+    // The engine numbers cells row by row, as the board's model does.
+    for (const int cell : step.cells)
+        marks.pattern.at(cell) = true;
+    {
+        // The step's digits and removals, taken back whole with Anular.
+        const BoardHistory::Recording recording(form_.history());
+        for (const technique::CellDigit& place : step.placements) {
+            marks.pattern.at(place.cell) = true;
+            form_.interaction().enter(BoardModel::colOf(place.cell), BoardModel::rowOf(place.cell),
+                                      QString::number(place.digit));
+        }
+        for (const technique::CellDigit& removal : step.removals) {
+            const int col = BoardModel::colOf(removal.cell);
+            const int row = BoardModel::rowOf(removal.cell);
+            const quint16 bit = quint16(1u << removal.digit);
+            if (!model.hasNote(col, row, removal.digit))
+                continue;
+            model.setNotes(col, row, model.notes(col, row) & ~bit);
+            marks.removed.at(removal.cell) |= bit;
+        }
+    }
+    if (!step.placements.empty()) {
+        const int cell = step.placements.front().cell;
+        form_.interaction().pointAt(BoardModel::colOf(cell), BoardModel::rowOf(cell));
+    }
+    form_.setStatusText(QString::fromStdString(technique::describe(step)));
+    form_.interaction().showHint(marks);
+}
+
+void PuzzleCommands::AvaliarDificuldade1Click() {
+    // The puzzle is its givens: the locked digits, or every digit when none is locked.
+    bool anyLocked = false;
+    for (int col = 0; col < 9; ++col)
+        for (int row = 0; row < 9; ++row)
+            anyLocked = anyLocked || (form_.board().locked(col, row) && form_.CellNumber(col, row));
+    technique::Board puzzle{};
+    for (int col = 0; col < 9; ++col)
+        for (int row = 0; row < 9; ++row)
+            if (!anyLocked || form_.board().locked(col, row))
+                puzzle[row * 9 + col] = static_cast<std::uint8_t>(form_.CellNumber(col, row));
+    const technique::Explanation rating = technique::explain(puzzle);
+    QString text;
+    switch (rating.verdict) {
+    case technique::Verdict::Solved:
+        text = QString::fromUtf8("Técnica mais difícil: %1\nPontuação: %2 (%3 passos)")
+                   .arg(QString::fromUtf8(technique::infoOf(rating.hardest).name.data(),
+                                          qsizetype(technique::infoOf(rating.hardest).name.size())))
+                   .arg(rating.score)
+                   .arg(rating.steps.size());
+        break;
+    case technique::Verdict::NoSolution:
+        text = QString::fromUtf8("O puzzle não tem solução.");
+        break;
+    case technique::Verdict::ManySolutions:
+        text = QString::fromUtf8("O puzzle tem mais do que uma solução.");
+        break;
+    case technique::Verdict::Stuck:
+        text = QString::fromUtf8("Não consigo avaliar o puzzle.");
+        break;
+    }
+    dialogs().message(&form_, MessageKind::Information, QStringLiteral("Avaliar dificuldade"), text,
+                      QMessageBox::Ok, QMessageBox::Ok);
 }
 
 void PuzzleCommands::VerificarSoluo1Click() {

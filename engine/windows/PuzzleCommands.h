@@ -23,8 +23,12 @@ public:
     void Sugestao1Click();
     void VerificarSoluo1Click();
     void VerificarSol();
+    void AvaliarDificuldade1Click();
 
 private:
+    // Past the single rules: the next technique's step on the player's notes.
+    void candidateHint();
+
     TForm1& form_;
     TFormConfig* config_;
     TFV* fv_;

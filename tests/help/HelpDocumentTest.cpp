@@ -1,9 +1,11 @@
 #include "help/HelpDocument.h"
 
+#include "engine/Technique.h"
 #include "help/NoticeTexts.h"
 #include "help/RtfParser.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <gtest/gtest.h>
@@ -143,8 +145,8 @@ TEST_F(HelpDocument, DescribesEveryMenuCommandInMenuOrder) {
           "Preencher notas", "Limpar notas automaticamente"}},
         {"Puzzle:",
          {"Gerar Novo", "Configurar", "Resolver", QString::fromUtf8("Sugestão"),
-          QString::fromUtf8("Verificar Solução"), "Pausa", QString::fromUtf8("Mostrar relógio"),
-          "Gerar em Excel", "Melhores tempos"}},
+          QString::fromUtf8("Verificar Solução"), "Avaliar dificuldade", "Pausa",
+          QString::fromUtf8("Mostrar relógio"), "Gerar em Excel", "Melhores tempos"}},
         {"Ajuda:", {"Ajuda", "Sobre"}},
     };
     int at = find(QString::fromUtf8("OPÇÕES DOS MENUS:"));
@@ -171,6 +173,69 @@ TEST_F(HelpDocument, DescribesEveryMenuCommandInMenuOrder) {
             EXPECT_GT(entry.text().size() - command.size(), 10) << command.toStdString();
         }
     }
+}
+
+// Every technique the hint uses has its paragraph, and the weight the score
+// adds for it is the one the engine adds.
+TEST_F(HelpDocument, NamesEveryTechniqueWithTheWeightItScores) {
+    using technique::Technique;
+    const std::vector<std::pair<Technique, const char*>> paragraphs = {
+        {Technique::NakedSingle, "Candidato único"},
+        {Technique::HiddenSingle, "Lugar único"},
+        {Technique::LockedPointing, "Candidatos bloqueados"},
+        {Technique::LockedClaiming, "Candidatos bloqueados"},
+        {Technique::NakedPair, "Par, trio e quarteto nus"},
+        {Technique::NakedTriple, "Par, trio e quarteto nus"},
+        {Technique::NakedQuad, "Par, trio e quarteto nus"},
+        {Technique::HiddenPair, "Par, trio e quarteto escondidos"},
+        {Technique::HiddenTriple, "Par, trio e quarteto escondidos"},
+        {Technique::HiddenQuad, "Par, trio e quarteto escondidos"},
+        {Technique::XWing, "X-Wing, Swordfish e Jellyfish"},
+        {Technique::Swordfish, "X-Wing, Swordfish e Jellyfish"},
+        {Technique::Jellyfish, "X-Wing, Swordfish e Jellyfish"},
+        {Technique::Skyscraper, "Arranha-céus"},
+        {Technique::TwoStringKite, "Papagaio de dois fios"},
+        {Technique::FinnedXWing, "X-Wing, Swordfish e Jellyfish com barbatana"},
+        {Technique::FinnedSwordfish, "X-Wing, Swordfish e Jellyfish com barbatana"},
+        {Technique::FinnedJellyfish, "X-Wing, Swordfish e Jellyfish com barbatana"},
+        {Technique::XYWing, "XY-Wing"},
+        {Technique::XYZWing, "XYZ-Wing"},
+        {Technique::WWing, "W-Wing"},
+        {Technique::SimpleColouring, "Coloração simples"},
+        {Technique::UniqueRectangle1, "Retângulo único"},
+        {Technique::UniqueRectangle2, "Retângulo único"},
+        {Technique::UniqueRectangle4, "Retângulo único"},
+        {Technique::BugPlusOne, "BUG+1"},
+        {Technique::XChain, "Cadeia X"},
+        {Technique::XYChain, "Cadeia XY"},
+        {Technique::Aic, "Cadeia de inferências alternadas"},
+        {Technique::ForcingChain, "Cadeia forçada"},
+    };
+    ASSERT_EQ(paragraphs.size(), technique::techniques().size());
+    const int section = find(QString::fromUtf8("A SUGESTÃO E AS TÉCNICAS:"));
+    ASSERT_GE(section, 0);
+    EXPECT_TRUE(isSectionHeading(doc.paragraphs[section]));
+    for (const auto& [t, name] : paragraphs) {
+        const QString heading = QString::fromUtf8(name) + u':';
+        const Paragraph* found = nullptr;
+        for (std::size_t i = std::size_t(section); i < doc.paragraphs.size() && !found; ++i)
+            if (!doc.paragraphs[i].runs.empty() && doc.paragraphs[i].runs[0].text == heading)
+                found = &doc.paragraphs[i];
+        ASSERT_NE(found, nullptr) << name;
+        // "Peso 4." or "Pesos 6, 10 e 16."
+        const QRegularExpressionMatch weights =
+            QRegularExpression(QStringLiteral("Pesos? ([0-9, e]+)\\.$")).match(found->text());
+        ASSERT_TRUE(weights.hasMatch()) << name;
+        const QStringList stated =
+            weights.captured(1).split(QRegularExpression(QStringLiteral(",? e |, ")));
+        EXPECT_TRUE(stated.contains(QString::number(technique::infoOf(t).weight)))
+            << name << " " << technique::infoOf(t).weight;
+    }
+    // The score's formula follows the list.
+    bool formula = false;
+    for (std::size_t i = std::size_t(section); i < doc.paragraphs.size(); ++i)
+        formula = formula || doc.paragraphs[i].text().contains(QString::fromUtf8("soma dos pesos"));
+    EXPECT_TRUE(formula);
 }
 
 TEST_F(HelpDocument, HasNoReplacementCharacters) {

@@ -517,6 +517,7 @@ TEST_F(MainWindow, MenusHoldEveryCommandWithItsCaptionShortcutAndSeparators) {
           {"&Resolver", "F5"},
           {"&Sugestão", "F6"},
           {"&Verificar Solução", "F9"},
+          {"&Avaliar dificuldade", ""},
           {"", nullptr},
           {"&Pausa", "F7"},
           {"Mostrar re&lógio", ""},

@@ -38,9 +38,6 @@ const std::string& OnlyInRowBoard = test::UniqueRowSingleBoard;
 const std::string& OnlyInBoxBoard = test::UniqueBoxSingleBoard;
 const std::string Solved =
     "812753649943682175675491283154237896369845721287169534521974368438526917796318452";
-// Needs more than singles from its first step.
-const std::string NoSingleBoard =
-    "8..........36......7..9.2...5...7.......457.....1...3...1....68..85...1..9....4..";
 
 class PlayerAids : public test::PlayerTest {
 protected:
@@ -360,7 +357,6 @@ TEST_F(PlayerAids, HintOnABoardWithoutASimpleStepChangesNothing) {
         // A single decides (4, 4), but nothing says the player's digits are right.
         {"more than one solution", test::NakedSingleBoard, "O puzzle tem mais do que uma solução.",
          2},
-        {"no single anywhere", NoSingleBoard, "Não resta nenhum passo simples.", 1},
         {"a full board", Solved, "O puzzle está completo.", 1},
     };
     for (const Case& c : cases) {
@@ -376,8 +372,6 @@ TEST_F(PlayerAids, HintOnABoardWithoutASimpleStepChangesNothing) {
         expectGreyed(true, true);
     }
     EXPECT_TRUE(seam.messages.empty()) << "said in the status bar, not in a box";
-    // The rules agree there is nothing to place.
-    EXPECT_EQ(rules::lineOf(rules::fillBySingles(rules::gridOf(NoSingleBoard))), NoSingleBoard);
 }
 
 // A hint never builds on a mistake: a digit of the player's that the puzzle's
