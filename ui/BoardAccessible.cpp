@@ -218,14 +218,17 @@ QString boardCellShownName(const BoardView& view, int col, int row) {
     if (!view.clashShown(col, row))
         return boardCellName(view.model(), col, row);
     const int digit = view.model().cellNumber(col, row);
-    const bool empty = digit < 1 || digit > 9;
+    if (digit < 1 || digit > 9)
+        return boardCellName(view.model(), col, row) +
+               QString::fromUtf8(", sem algarismos possíveis");
+    // A digit marked red that repeats nothing is one a hint found wrong.
+    const bool clashes = view.interaction().clashes().at(boardCellIndex(col, row));
     return boardCellName(view.model(), col, row) +
-           (empty ? QString::fromUtf8(", sem algarismos possíveis")
-                  : QStringLiteral(", em conflito"));
+           (clashes ? QStringLiteral(", em conflito") : QStringLiteral(", errado"));
 }
 
 QString boardNews(const BoardView& view, const std::vector<int>& changed,
-                  const std::vector<int>& clashChanged) {
+                  const std::vector<int>& clashChanged, bool cursorTold) {
     // More names than this in one breath and the player loses the thread.
     constexpr std::size_t MostNames = 3;
     if (changed.empty() && clashChanged.empty())
@@ -239,7 +242,7 @@ QString boardNews(const BoardView& view, const std::vector<int>& changed,
         if (!has(all, i))
             all.push_back(i);
     std::vector<int> spoken;
-    if (has(all, cursor) || all.size() > MostNames)
+    if (!cursorTold && (has(all, cursor) || all.size() > MostNames))
         spoken.push_back(cursor);
     const std::vector<int>& others = all.size() > MostNames ? clashChanged : all;
     for (const int i : others)

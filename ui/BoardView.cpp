@@ -5,10 +5,13 @@
 #include "ui/BoardModel.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QFontInfo>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <algorithm>
 
 namespace malvor {
@@ -413,9 +416,11 @@ void BoardView::focusInEvent(QFocusEvent* event) {
         interaction_.showCursor();
     update();
     // After the board's own focus news, so that the cell is the last word.
+    focusTellPending_ = QAccessible::isActive();
     QMetaObject::invokeMethod(
         this,
         [this] {
+            focusTellPending_ = false;
             if (hasFocus())
                 announceCursor();
         },
@@ -469,42 +474,73 @@ void BoardView::dropNews() {
     newsClash_.fill(false);
     newsRefused_ = -1;
     newsEdge_ = -1;
+    focusTold_ = -1;
+}
+
+bool BoardView::focusTellsCursor() const {
+    if (!hasFocus())
+        return false;
+    if (focusTellPending_)
+        return true;
+    const int cursor = boardCellIndex(currentCol(), currentRow());
+    return focusTold_ == cursor &&
+           focusToldName_ == boardCellShownName(*this, currentCol(), currentRow());
+}
+
+bool BoardView::focusOnItsWay() const {
+    // A menu closed, or is closing: the focus comes back to the board (or wherever the
+    // keys were) right after, and says the cursor's cell there.
+    if (hasFocus())
+        return false;
+    // A box just closed: the window system gives the window back its keys soon.
+    return QApplication::activePopupWidget() != nullptr ||
+           QApplication::activeWindow() == nullptr ||
+           qobject_cast<QMenuBar*>(QApplication::focusWidget()) != nullptr;
 }
 
 void BoardView::queueNews() {
     if (newsQueued_)
         return;
     newsQueued_ = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            newsQueued_ = false;
-            std::vector<int> changed, clash;
-            for (int i = 0; i < 81; ++i) {
-                if (newsChanged_[i])
-                    changed.push_back(i);
-                if (newsClash_[i])
-                    clash.push_back(i);
-            }
-            QString text = boardNews(*this, changed, clash);
-            if (text.isEmpty() && newsRefused_ >= 0)
-                text = boardCellShownName(*this, newsRefused_ % 9, newsRefused_ / 9) +
-                       QStringLiteral(", não se altera");
-            if (text.isEmpty() && newsEdge_ >= 0)
-                text = boardCellShownName(*this, newsEdge_ % 9, newsEdge_ / 9) +
-                       QStringLiteral(", borda");
-            dropNews();
-            if (!text.isEmpty())
-                emit cellsSpoken(text);
-        },
-        Qt::QueuedConnection);
+    // A new turn: what the focus told before it is no part of this turn's news.
+    focusTold_ = -1;
+    QMetaObject::invokeMethod(this, &BoardView::sendNews, Qt::QueuedConnection);
+}
+
+void BoardView::sendNews() {
+    // A moment at most: a menu the player keeps open holds the news no longer.
+    if (focusOnItsWay() && newsWaits_ < 12) {
+        ++newsWaits_;
+        QTimer::singleShot(25, this, &BoardView::sendNews);
+        return;
+    }
+    newsQueued_ = false;
+    newsWaits_ = 0;
+    std::vector<int> changed, clash;
+    for (int i = 0; i < 81; ++i) {
+        if (newsChanged_[i])
+            changed.push_back(i);
+        if (newsClash_[i])
+            clash.push_back(i);
+    }
+    QString text = boardNews(*this, changed, clash, focusTellsCursor());
+    if (text.isEmpty() && newsRefused_ >= 0)
+        text = boardCellShownName(*this, newsRefused_ % 9, newsRefused_ / 9) +
+               QStringLiteral(", não se altera");
+    if (text.isEmpty() && newsEdge_ >= 0)
+        text = boardCellShownName(*this, newsEdge_ % 9, newsEdge_ / 9) + QStringLiteral(", borda");
+    dropNews();
+    if (!text.isEmpty())
+        emit cellsSpoken(text);
 }
 
 void BoardView::announceCursor() {
     if (!QAccessible::isActive())
         return;
     QAccessibleEvent event(this, QAccessible::Focus);
-    event.setChild(boardCellIndex(currentCol(), currentRow()));
+    focusTold_ = boardCellIndex(currentCol(), currentRow());
+    focusToldName_ = boardCellShownName(*this, currentCol(), currentRow());
+    event.setChild(focusTold_);
     QAccessible::updateAccessibility(&event);
 }
 

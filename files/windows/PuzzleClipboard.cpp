@@ -63,6 +63,8 @@ void PuzzleClipboard::CopiarPuzzle1Click() {
     for (int i = 0; i < PuzzleLine::Cells; ++i)
         digits[i] = static_cast<std::uint8_t>(form_.CellNumber(i % 9, i / 9));
     QGuiApplication::clipboard()->setText(QString::fromLatin1(PuzzleLine::write(digits)));
+    // Nothing on the board shows a copy: the status bar says it, and is spoken.
+    form_.setStatusText(QStringLiteral("Puzzle copiado."));
 }
 
 void PuzzleClipboard::ColarPuzzle1Click() {
@@ -93,6 +95,7 @@ void PuzzleClipboard::ColarPuzzle1Click() {
         return;
     }
     OpenAsStep(form_, cells);
+    form_.setStatusText(QStringLiteral("Puzzle colado."));
 }
 
 } // namespace malvor

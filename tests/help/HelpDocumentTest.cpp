@@ -144,7 +144,7 @@ TEST_F(HelpDocument, DescribesEveryMenuCommandInMenuOrder) {
         {"Puzzle:",
          {"Gerar Novo", "Configurar", "Resolver", QString::fromUtf8("Sugestão"),
           QString::fromUtf8("Verificar Solução"), "Pausa", QString::fromUtf8("Mostrar relógio"),
-          "Gerar em Excel", "Melhores tempos"}},
+          "Dizer o tempo", "Gerar em Excel", "Melhores tempos"}},
         {"Ajuda:", {"Ajuda", "Sobre"}},
     };
     int at = find(QString::fromUtf8("OPÇÕES DOS MENUS:"));
