@@ -236,9 +236,11 @@ TEST_F(KeyboardFocus, MenusAndWindowsGiveTheKeysBackToTheControlThatHadThem) {
     ASSERT_TRUE(view()->hasFocus());
     ASSERT_GE(holders.size(), 18u);
     const auto hasTheKeys = [&](QWidget* holder) {
-        return QTest::qWaitFor([&] {
-            return !QApplication::activePopupWidget() && QApplication::focusWidget() == holder;
-        });
+        return QTest::qWaitFor(
+            [&] {
+                return !QApplication::activePopupWidget() && QApplication::focusWidget() == holder;
+            },
+            2000);
     };
     const auto focusedName = [] {
         QWidget* w = QApplication::focusWidget();
