@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
@@ -416,7 +417,11 @@ void BoardView::focusInEvent(QFocusEvent* event) {
         interaction_.showCursor();
     update();
     // After the board's own focus news, so that the cell is the last word.
-    focusTellPending_ = QAccessible::isActive();
+    // Said only where the screen reader's focus was elsewhere meanwhile, or is on another
+    // cell: a focus that never left the cell is not spoken again.
+    focusTellPending_ =
+        QAccessible::isActive() &&
+        (focusLeft_ || boardCellIndex(currentCol(), currentRow()) != lastFocusCell_);
     QMetaObject::invokeMethod(
         this,
         [this] {
@@ -430,6 +435,14 @@ void BoardView::focusInEvent(QFocusEvent* event) {
 void BoardView::focusOutEvent(QFocusEvent* event) {
     QWidget::focusOutEvent(event);
     update();
+    // A popup takes the screen reader's focus only once one of its entries is chosen
+    // (a digit typed into the candidates' popup chooses none); anything else takes it.
+    QObject::disconnect(popupWatch_);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (event->reason() != Qt::PopupFocusReason || !menu || menu->activeAction())
+        focusLeft_ = true;
+    else
+        popupWatch_ = connect(menu, &QMenu::hovered, this, [this] { focusLeft_ = true; });
 }
 
 void BoardView::refreshClashes() {
@@ -537,10 +550,16 @@ void BoardView::sendNews() {
 void BoardView::announceCursor() {
     if (!QAccessible::isActive())
         return;
-    QAccessibleEvent event(this, QAccessible::Focus);
-    focusTold_ = boardCellIndex(currentCol(), currentRow());
+    const int cell = boardCellIndex(currentCol(), currentRow());
+    // A screen reader speaks a focus that comes to it from elsewhere; the cell it is on
+    // already, it does not speak again.
+    const bool heard = focusLeft_ || cell != lastFocusCell_;
+    lastFocusCell_ = cell;
+    focusLeft_ = false;
+    focusTold_ = heard ? cell : -1;
     focusToldName_ = boardCellShownName(*this, currentCol(), currentRow());
-    event.setChild(focusTold_);
+    QAccessibleEvent event(this, QAccessible::Focus);
+    event.setChild(cell);
     QAccessible::updateAccessibility(&event);
 }
 

@@ -156,6 +156,11 @@ private:
     int focusTold_ = -1;
     QString focusToldName_;
     bool focusTellPending_ = false;
+    // The cell a screen reader's focus was last given, and whether its focus went
+    // elsewhere since; popupWatch_ learns whether a popup took it.
+    int lastFocusCell_ = -1;
+    bool focusLeft_ = true;
+    QMetaObject::Connection popupWatch_;
     // How often the news waited for the focus to leave a menu.
     int newsWaits_ = 0;
     bool paused_ = false;

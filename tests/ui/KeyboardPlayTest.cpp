@@ -726,7 +726,10 @@ TEST_F(KeyboardPlay, TheCursorsCellIsSpokenOncePerChange) {
     const auto cellName = [&](int col, int row) {
         return table->child(boardCellIndex(col, row))->text(QAccessible::Name);
     };
-    // Each time the cursor's cell, as it is now, was spoken: as the focus, or in the news.
+    // Each time the cursor's cell, as it is now, was spoken: in the news, or as the focus
+    // where it came from elsewhere (a screen reader does not speak the focus it has).
+    std::pair<QObject*, int> locus{view(),
+                                   boardCellIndex(view()->currentCol(), view()->currentRow())};
     const auto timesHeard = [&] {
         // The turn is over, and any menu's focus is back.
         QTest::qWait(400);
@@ -734,8 +737,11 @@ TEST_F(KeyboardPlay, TheCursorsCellIsSpokenOncePerChange) {
         const QString name = cellName(view()->currentCol(), view()->currentRow());
         int times = 0;
         for (const auto& heard : events.heard) {
-            if (heard.type == QAccessible::Focus && heard.role == QAccessible::Cell)
-                times += heard.name == name;
+            if (heard.type == QAccessible::Focus) {
+                const std::pair<QObject*, int> now{heard.object, heard.child};
+                times += heard.role == QAccessible::Cell && heard.name == name && now != locus;
+                locus = now;
+            }
             if (heard.type == QAccessible::ObjectShow && heard.role == QAccessible::Notification)
                 times += int(heard.name.split(QStringLiteral(". ")).count(name));
         }
@@ -760,8 +766,7 @@ TEST_F(KeyboardPlay, TheCursorsCellIsSpokenOncePerChange) {
              const int i = emptyCell();
              ASSERT_GE(i, 0);
              form().interaction().pointAt(i % 9, i / 9);
-             QCoreApplication::processEvents();
-             events.heard.clear();
+             timesHeard(); // what went before
              const std::array<bool, 10> allowed = form().interaction().allowedDigits(i % 9, i / 9);
              int d = 1;
              while (d < 9 && !allowed[size_t(d)])
@@ -771,8 +776,7 @@ TEST_F(KeyboardPlay, TheCursorsCellIsSpokenOncePerChange) {
         {"Preencher notas from its menu",
          [&] {
              press(Qt::Key_Delete);
-             QCoreApplication::processEvents();
-             events.heard.clear();
+             timesHeard(); // what went before
              press(Qt::ALT | Qt::Key_E);
              press(Qt::Key_P);
          }},
@@ -780,8 +784,7 @@ TEST_F(KeyboardPlay, TheCursorsCellIsSpokenOncePerChange) {
          [&] {
              const int i = emptyCell();
              form().interaction().pointAt(i % 9, i / 9);
-             QCoreApplication::processEvents();
-             events.heard.clear();
+             timesHeard(); // what went before
              press(Qt::Key_Menu);
              ASSERT_TRUE(QTest::qWaitFor([&] { return form().PMenu1->isVisible(); }));
              for (QAction* entry : form().PopupDigits)
