@@ -17,7 +17,7 @@ case "$build" in /*) ;; *) build=$root/$build ;; esac
 # proportional sans-serif the windows are laid out with, Qt's default face; a new machine may have
 # none, and then the whole interface is drawn in a monospaced face and its labels are cut.
 packages=(g++ cmake make ninja-build pkg-config qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
-    qt6-translations-l10n qt6-l10n-tools qt6-qpa-plugins libqt6svg6 fonts-dejavu-core
+    qt6-translations-l10n qt6-l10n-tools qt6-qpa-plugins libqt6svg6 libxcb1-dev fonts-dejavu-core
     fonts-comic-neue fonts-liberation2)
 later=()
 if [ "$mode" = test ]; then
@@ -33,7 +33,8 @@ if [ "$mode" = test ]; then
     # that read the game's window as a desktop does.
     later=(clang libclang-rt-14-dev python3 python3-xlrd python3-olefile gnumeric
         dpkg-dev file groff-base poppler-utils lintian appstream dbus-daemon at-spi2-core
-        python3-pyatspi xdotool x11-utils orca speech-dispatcher speech-dispatcher-espeak-ng)
+        python3-pyatspi xdotool x11-utils orca speech-dispatcher speech-dispatcher-espeak-ng fusefat
+        dosfstools)
     if [ "${MALVOR_COMPILER:-}" = clang ]; then
         packages+=(clang libclang-rt-14-dev)
     fi

@@ -218,9 +218,13 @@ QString boardCellShownName(const BoardView& view, int col, int row) {
     QString name = boardCellName(view.model(), col, row);
     if (view.clashShown(col, row)) {
         const int digit = view.model().cellNumber(col, row);
-        const bool empty = digit < 1 || digit > 9;
-        name += empty ? QString::fromUtf8(", sem algarismos possíveis")
-                      : QStringLiteral(", em conflito");
+        if (digit < 1 || digit > 9)
+            name += QString::fromUtf8(", sem algarismos possíveis");
+        // A digit marked red that repeats nothing is one a hint found wrong.
+        else if (view.interaction().clashes().at(boardCellIndex(col, row)))
+            name += QStringLiteral(", em conflito");
+        else
+            name += QStringLiteral(", errado");
     }
     // A hint's marks, as they are drawn: the pattern's tint, the struck and
     // the framed notes.
@@ -246,7 +250,7 @@ QString boardCellShownName(const BoardView& view, int col, int row) {
 }
 
 QString boardNews(const BoardView& view, const std::vector<int>& changed,
-                  const std::vector<int>& clashChanged) {
+                  const std::vector<int>& clashChanged, bool cursorTold) {
     // More names than this in one breath and the player loses the thread.
     constexpr std::size_t MostNames = 3;
     if (changed.empty() && clashChanged.empty())
@@ -260,7 +264,7 @@ QString boardNews(const BoardView& view, const std::vector<int>& changed,
         if (!has(all, i))
             all.push_back(i);
     std::vector<int> spoken;
-    if (has(all, cursor) || all.size() > MostNames)
+    if (!cursorTold && (has(all, cursor) || all.size() > MostNames))
         spoken.push_back(cursor);
     const std::vector<int>& others = all.size() > MostNames ? clashChanged : all;
     for (const int i : others)

@@ -67,7 +67,8 @@ int boardCellIndex(int col, int row);
 // "vazio" with the player's notes, e.g. "vazio, notas 1 5 9".
 QString boardCellName(const BoardModel& board, int col, int row);
 
-// The cell's name as the view shows it: a digit drawn as a clash adds ", em conflito".
+// The cell's name as the view shows it: a digit drawn as a clash adds ", em conflito",
+// or ", errado" when it repeats no digit (a hint found it wrong).
 QString boardCellShownName(const BoardView& view, int col, int row);
 
 // What a screen reader is told after one turn changed the board: the new
@@ -75,7 +76,8 @@ QString boardCellShownName(const BoardView& view, int col, int row);
 // that changed many cells (a new board, notes cleared round a digit) gives
 // the cursor's cell and the cells whose clash mark came or went, a few at
 // most, never a flood. Empty when nothing changed.
+// cursorTold: the focus says the cursor's cell itself, so the news leaves it out.
 QString boardNews(const BoardView& view, const std::vector<int>& changed,
-                  const std::vector<int>& clashChanged);
+                  const std::vector<int>& clashChanged, bool cursorTold = false);
 
 } // namespace malvor

@@ -5,10 +5,14 @@
 #include "ui/BoardModel.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QFontInfo>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <algorithm>
 
 namespace malvor {
@@ -464,9 +468,15 @@ void BoardView::focusInEvent(QFocusEvent* event) {
         interaction_.showCursor();
     update();
     // After the board's own focus news, so that the cell is the last word.
+    // Said only where the screen reader's focus was elsewhere meanwhile, or is on another
+    // cell: a focus that never left the cell is not spoken again.
+    focusTellPending_ =
+        QAccessible::isActive() &&
+        (focusLeft_ || boardCellIndex(currentCol(), currentRow()) != lastFocusCell_);
     QMetaObject::invokeMethod(
         this,
         [this] {
+            focusTellPending_ = false;
             if (hasFocus())
                 announceCursor();
         },
@@ -476,6 +486,14 @@ void BoardView::focusInEvent(QFocusEvent* event) {
 void BoardView::focusOutEvent(QFocusEvent* event) {
     QWidget::focusOutEvent(event);
     update();
+    // A popup takes the screen reader's focus only once one of its entries is chosen
+    // (a digit typed into the candidates' popup chooses none); anything else takes it.
+    QObject::disconnect(popupWatch_);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (event->reason() != Qt::PopupFocusReason || !menu || menu->activeAction())
+        focusLeft_ = true;
+    else
+        popupWatch_ = connect(menu, &QMenu::hovered, this, [this] { focusLeft_ = true; });
 }
 
 void BoardView::refreshClashes() {
@@ -520,42 +538,79 @@ void BoardView::dropNews() {
     newsClash_.fill(false);
     newsRefused_ = -1;
     newsEdge_ = -1;
+    focusTold_ = -1;
+}
+
+bool BoardView::focusTellsCursor() const {
+    if (!hasFocus())
+        return false;
+    if (focusTellPending_)
+        return true;
+    const int cursor = boardCellIndex(currentCol(), currentRow());
+    return focusTold_ == cursor &&
+           focusToldName_ == boardCellShownName(*this, currentCol(), currentRow());
+}
+
+bool BoardView::focusOnItsWay() const {
+    // A menu closed, or is closing: the focus comes back to the board (or wherever the
+    // keys were) right after, and says the cursor's cell there.
+    if (hasFocus())
+        return false;
+    // A box just closed: the window system gives the window back its keys soon.
+    return QApplication::activePopupWidget() != nullptr ||
+           QApplication::activeWindow() == nullptr ||
+           qobject_cast<QMenuBar*>(QApplication::focusWidget()) != nullptr;
 }
 
 void BoardView::queueNews() {
     if (newsQueued_)
         return;
     newsQueued_ = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            newsQueued_ = false;
-            std::vector<int> changed, clash;
-            for (int i = 0; i < 81; ++i) {
-                if (newsChanged_[i])
-                    changed.push_back(i);
-                if (newsClash_[i])
-                    clash.push_back(i);
-            }
-            QString text = boardNews(*this, changed, clash);
-            if (text.isEmpty() && newsRefused_ >= 0)
-                text = boardCellShownName(*this, newsRefused_ % 9, newsRefused_ / 9) +
-                       QStringLiteral(", não se altera");
-            if (text.isEmpty() && newsEdge_ >= 0)
-                text = boardCellShownName(*this, newsEdge_ % 9, newsEdge_ / 9) +
-                       QStringLiteral(", borda");
-            dropNews();
-            if (!text.isEmpty())
-                emit cellsSpoken(text);
-        },
-        Qt::QueuedConnection);
+    // A new turn: what the focus told before it is no part of this turn's news.
+    focusTold_ = -1;
+    QMetaObject::invokeMethod(this, &BoardView::sendNews, Qt::QueuedConnection);
+}
+
+void BoardView::sendNews() {
+    // A moment at most: a menu the player keeps open holds the news no longer.
+    if (focusOnItsWay() && newsWaits_ < 12) {
+        ++newsWaits_;
+        QTimer::singleShot(25, this, &BoardView::sendNews);
+        return;
+    }
+    newsQueued_ = false;
+    newsWaits_ = 0;
+    std::vector<int> changed, clash;
+    for (int i = 0; i < 81; ++i) {
+        if (newsChanged_[i])
+            changed.push_back(i);
+        if (newsClash_[i])
+            clash.push_back(i);
+    }
+    QString text = boardNews(*this, changed, clash, focusTellsCursor());
+    if (text.isEmpty() && newsRefused_ >= 0)
+        text = boardCellShownName(*this, newsRefused_ % 9, newsRefused_ / 9) +
+               QStringLiteral(", não se altera");
+    if (text.isEmpty() && newsEdge_ >= 0)
+        text = boardCellShownName(*this, newsEdge_ % 9, newsEdge_ / 9) + QStringLiteral(", borda");
+    dropNews();
+    if (!text.isEmpty())
+        emit cellsSpoken(text);
 }
 
 void BoardView::announceCursor() {
     if (!QAccessible::isActive())
         return;
+    const int cell = boardCellIndex(currentCol(), currentRow());
+    // A screen reader speaks a focus that comes to it from elsewhere; the cell it is on
+    // already, it does not speak again.
+    const bool heard = focusLeft_ || cell != lastFocusCell_;
+    lastFocusCell_ = cell;
+    focusLeft_ = false;
+    focusTold_ = heard ? cell : -1;
+    focusToldName_ = boardCellShownName(*this, currentCol(), currentRow());
     QAccessibleEvent event(this, QAccessible::Focus);
-    event.setChild(boardCellIndex(currentCol(), currentRow()));
+    event.setChild(cell);
     QAccessible::updateAccessibility(&event);
 }
 

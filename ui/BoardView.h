@@ -130,6 +130,11 @@ private:
     void announceEdge(int col, int row);
     // Sends the turn's news (cellsSpoken) once the turn is over.
     void queueNews();
+    void sendNews();
+    // The focus has said, or is about to say, the cursor's cell as it is now.
+    bool focusTellsCursor() const;
+    // A menu has the keys and is handing them back.
+    bool focusOnItsWay() const;
     // Takes the clashes to draw from the interaction; the cells that change are redrawn.
     void refreshClashes();
     void drawEmptyMark(QPainter& painter, int col, int row) const;
@@ -152,6 +157,19 @@ private:
     std::array<bool, 81> newsClash_{};
     int newsRefused_ = -1;
     int newsEdge_ = -1;
+    // The cursor's cell as the focus last told it, until the turn's news is sent; and
+    // whether a focus that came back has still to tell it. The news leaves out what
+    // the focus says: one cell, one speech.
+    int focusTold_ = -1;
+    QString focusToldName_;
+    bool focusTellPending_ = false;
+    // The cell a screen reader's focus was last given, and whether its focus went
+    // elsewhere since; popupWatch_ learns whether a popup took it.
+    int lastFocusCell_ = -1;
+    bool focusLeft_ = true;
+    QMetaObject::Connection popupWatch_;
+    // How often the news waited for the focus to leave a menu.
+    int newsWaits_ = 0;
     bool paused_ = false;
     bool newsQueued_ = false;
     QWidget* client_ = nullptr;

@@ -124,10 +124,9 @@ void showError(QWidget* parent, const QString& text) {
                       QMessageBox::Ok);
 }
 
-bool askYesNo(QWidget* parent, const QString& text) {
+bool askYesNo(QWidget* parent, const QString& text, QMessageBox::StandardButton defaultButton) {
     return dialogs().message(parent, MessageKind::Confirmation, applicationTitle(), text,
-                             QMessageBox::Yes | QMessageBox::No,
-                             QMessageBox::Yes) == QMessageBox::Yes;
+                             QMessageBox::Yes | QMessageBox::No, defaultButton) == QMessageBox::Yes;
 }
 
 bool askOkCancel(QWidget* parent, const QString& text) {

@@ -55,7 +55,9 @@ QString applicationTitle();
 // Shorthands for the boxes the program shows.
 void showMessage(QWidget* parent, const QString& text);
 void showError(QWidget* parent, const QString& text);
-bool askYesNo(QWidget* parent, const QString& text);
+// A question whose "Sim" loses something the player made: "Não" is the default.
+bool askYesNo(QWidget* parent, const QString& text,
+              QMessageBox::StandardButton defaultButton = QMessageBox::Yes);
 bool askOkCancel(QWidget* parent, const QString& text);
 
 } // namespace malvor

@@ -1,5 +1,6 @@
 #include "ui/PlayClock.h"
 
+#include "ui/BoardAccessible.h"
 #include "ui/BoardView.h"
 #include "ui/GameSession.h"
 #include "ui/StatusPanel.h"
@@ -33,7 +34,8 @@ PlayClock::PlayClock(TForm1& form) : QObject(&form), form_(form) {
     connect(&session, &GameSession::changed, this, &PlayClock::followSession);
     connect(form_.Pausa1, &QAction::triggered, this, &PlayClock::setPaused);
     connect(form_.StringGridData(), &BoardView::resumeRequested, this,
-            [this] { setPaused(false); });
+            [this] { pause(false, true); });
+    connect(form_.DizerTempo1, &QAction::triggered, this, &PlayClock::sayTime);
     for (QAction* action : {form_.Anular1, form_.Repetir1, form_.Refazer1, form_.Solve2,
                             form_.Sugestao1, form_.VerificarSoluo1})
         waiting_.push_back({action, action->isEnabled()});
@@ -62,6 +64,10 @@ void PlayClock::setShown(bool on) {
 }
 
 void PlayClock::setPaused(bool on) {
+    pause(on, false);
+}
+
+void PlayClock::pause(bool on, bool resumedOnBoard) {
     GameClock& clock = form_.gameSession().clock();
     BoardView* view = form_.StringGridData();
     form_.Pausa1->setChecked(on);
@@ -83,8 +89,29 @@ void PlayClock::setPaused(bool on) {
         form_.Repetir1->setEnabled(form_.history().canRedo());
         view->setFocus(Qt::OtherFocusReason);
     }
-    tell(on ? QStringLiteral("Pausa") : QStringLiteral("Jogo retomado"));
+    QString news = on ? QStringLiteral("Pausa") : QStringLiteral("Jogo retomado");
+    // The focus stayed on the board, so nothing else says where the keys are.
+    if (resumedOnBoard)
+        news += QStringLiteral(". ") +
+                boardCellShownName(*view, view->currentCol(), view->currentRow());
+    tell(news);
     refresh();
+}
+
+QString PlayClock::spokenTime() const {
+    const GameClock& clock = form_.gameSession().clock();
+    QString text =
+        QStringLiteral("Tempo: ") + GameClock::format(form_.gameSession().record().seconds);
+    if (clock.stopped(GameClock::Paused))
+        text += QStringLiteral(", em pausa");
+    else if (clock.stopped(GameClock::Finished) ||
+             (!clock.running() && !clock.stopped(GameClock::Hidden)))
+        text += QString::fromUtf8(", relógio parado");
+    return text;
+}
+
+void PlayClock::sayTime() {
+    tell(spokenTime());
 }
 
 void PlayClock::followSession() {

@@ -23,14 +23,22 @@ public:
     QLabel* panel() const { return shown_ ? label_ : nullptr; }
     bool paused() const;
 
+    // What "Dizer o tempo" says: the time, and why it stands still.
+    QString spokenTime() const;
+
 public slots:
     void setShown(bool on);
     void setPaused(bool on);
+    // Has a screen reader say the time, from the status bar.
+    void sayTime();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // resumedOnBoard: a key or click on the board took the game back, and the
+    // player hears where the cursor is.
+    void pause(bool on, bool resumedOnBoard);
     void followWindow();
     void followSession();
     void followTicking();

@@ -232,6 +232,8 @@ void TForm1::createActions() {
     Relogio1->setCheckable(true);
     Pausa1 = makeAction(this, "Pausa1", QStringLiteral("&Pausa"), Qt::Key_F7, Qt::Key_Pause);
     Pausa1->setCheckable(true);
+    // The time spoken, whether the clock shows or not.
+    DizerTempo1 = makeAction(this, "DizerTempo1", QStringLiteral("Dizer o &tempo"), Qt::Key_F8);
     VerificarSoluo1 =
         makeAction(this, "VerificarSoluo1", QString::fromUtf8("&Verificar Solução"), Qt::Key_F9);
     VerificarSoluo1->setToolTip(QString::fromUtf8("Verificar a solução "));
@@ -325,7 +327,7 @@ void TForm1::createMenus() {
     puzzle->addActions({Solve2, Sugestao1, VerificarSoluo1, AvaliarDificuldade1});
     puzzle->addSeparator();
     // The game's time: taking a break, and whether its clock shows.
-    puzzle->addActions({Pausa1, Relogio1});
+    puzzle->addActions({Pausa1, Relogio1, DizerTempo1});
     puzzle->addSeparator();
     puzzle->addAction(GeraremExcel1);
     puzzle->addSeparator();
@@ -1016,7 +1018,27 @@ void TForm1::Configure1Click() {
 
 // Window events ---------------------------------------------------------------
 
+bool TForm1::playerWorkWouldBeLost() const {
+    // Nothing to lose: "Retomar" keeps the game, a finished or solved one is over, and a
+    // board without a digit or note of the player's is not a game in progress.
+    const PlayRecord record = session_.record();
+    if (Retomar1->isChecked() || keeper_->held() || record.finished || record.solves > 0)
+        return false;
+    for (int row = 0; row < 9; ++row)
+        for (int col = 0; col < 9; ++col)
+            if (!board_.locked(col, row) &&
+                (board_.cellNumber(col, row) > 0 || board_.notes(col, row) != 0))
+                return true;
+    return false;
+}
+
 void TForm1::closeEvent(QCloseEvent* event) {
+    // Sair, Ctrl+X, Alt+F4 and the close box all end here: one question, "Não" first.
+    if (playerWorkWouldBeLost() &&
+        !askYesNo(this, QStringLiteral("Sair e perder o jogo em curso?"), QMessageBox::No)) {
+        event->ignore();
+        return;
+    }
     event->accept();
     // With "Retomar" on, the game as it stands now; nothing otherwise.
     keeper_->keepNow();

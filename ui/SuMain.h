@@ -91,6 +91,7 @@ public:
     QAction* Sugestao1 = nullptr;
     QAction* Relogio1 = nullptr;
     QAction* Pausa1 = nullptr;
+    QAction* DizerTempo1 = nullptr;
     QAction* Build1 = nullptr;
     QAction* Configurar1 = nullptr;
     QAction* Solve2 = nullptr;
@@ -242,6 +243,8 @@ private:
     void fitStatusPanel(int index);
     void updateHistoryActions();
     void writeOption(const char* name, bool on);
+    // Closing now would end a game the player changed, with nothing to keep it.
+    bool playerWorkWouldBeLost() const;
 
     BoardModel board_;
     BoardHistory history_{board_};

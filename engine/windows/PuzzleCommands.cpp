@@ -115,7 +115,10 @@ void PuzzleCommands::Sugestao1Click() {
     // A digit placed or a mistake named: either helped the player.
     if (hint.outcome == HintOutcome::Found || hint.outcome == HintOutcome::Wrong)
         form_.gameSession().hintUsed();
+    // The placement keeps the popup's form; a cell named on its own is named as the
+    // board's cells are spoken, row first.
     const QString cell = QStringLiteral("C: %1 - L: %2").arg(hint.col + 1).arg(hint.row + 1);
+    const QString place = QStringLiteral("Linha %1, Coluna %2").arg(hint.row + 1).arg(hint.col + 1);
     switch (hint.outcome) {
     case HintOutcome::Found: {
         // An open cell is unlocked, so the digit shows in the player's black.
@@ -131,12 +134,12 @@ void PuzzleCommands::Sugestao1Click() {
         break;
     }
     case HintOutcome::Wrong:
-        form_.setStatusText(cell + QString::fromUtf8(" está errado"));
+        form_.setStatusText(place + QString::fromUtf8(" está errada"));
         form_.interaction().markCell(hint.col, hint.row);
         break;
     case HintOutcome::DeadEnd:
         if (hint.col >= 0) {
-            form_.setStatusText(cell + QString::fromUtf8(" não tem algarismos possíveis"));
+            form_.setStatusText(place + QString::fromUtf8(" não tem algarismos possíveis"));
             form_.interaction().markCell(hint.col, hint.row);
         } else {
             form_.setStatusText(QString::fromUtf8("O puzzle não tem solução."));

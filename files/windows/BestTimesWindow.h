@@ -33,8 +33,13 @@ public slots:
     int gameFinished(int level, qint64 seconds, int hints, bool generated);
     void ApagarClick();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void refresh();
+    // Tells assistive technologies the table's current cell has the focus.
+    void announceCurrent(QTableWidget* table);
 
     BestTimes& store_;
 };

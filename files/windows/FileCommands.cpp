@@ -51,8 +51,13 @@ FileCommands::FileCommands(TForm1& form) : QObject(&form), form_(form) {
 }
 
 void FileCommands::SavePuzzleAs() {
-    const QString chosen = dialogs().saveFileName(&form_, QStringLiteral("Gravar Como"),
-                                                  saveDialogName_, SaveFilter, DefaultSuffix);
+    // The game's own file, else only the folder: after a new game, the name last chosen
+    // belongs to another puzzle, and Enter, Enter would write over it.
+    QString start = form_.CurrentFile;
+    if (start.isEmpty() && !saveDialogName_.isEmpty())
+        start = QFileInfo(saveDialogName_).absolutePath();
+    const QString chosen = dialogs().saveFileName(&form_, QStringLiteral("Gravar Como"), start,
+                                                  SaveFilter, DefaultSuffix);
     if (chosen.isEmpty())
         return;
     const QString name = WithDefaultSuffix(chosen, DefaultSuffix);

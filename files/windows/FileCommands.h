@@ -35,7 +35,8 @@ public slots:
 
 private:
     TForm1& form_;
-    // Each dialog starts from the name last chosen in it.
+    // Abrir starts from the name last chosen in it; Gravar Como from the game's
+    // own file, or the folder of the name last chosen in it.
     QString saveDialogName_;
     QString openDialogName_;
 };

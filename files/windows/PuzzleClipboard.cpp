@@ -104,6 +104,8 @@ void PuzzleClipboard::CopiarPuzzle1Click() {
     for (int i = 0; i < PuzzleLine::Cells; ++i)
         digits[i] = static_cast<std::uint8_t>(form_.CellNumber(i % 9, i / 9));
     QGuiApplication::clipboard()->setText(QString::fromLatin1(PuzzleLine::write(digits)));
+    // Nothing on the board shows a copy: the status bar says it, and is spoken.
+    form_.setStatusText(QStringLiteral("Puzzle copiado."));
 }
 
 void PuzzleClipboard::ColarPuzzle1Click() {
@@ -146,8 +148,9 @@ void PuzzleClipboard::ColarPuzzle1Click() {
         return;
     }
     OpenAsStep(form_, cells);
-    if (solutions > 1)
-        form_.setStatusText(ManySolutionsText);
+    // A grid already whole has been told so by the watch of the game's finish.
+    if (!form_.gameSession().finished())
+        form_.setStatusText(solutions > 1 ? ManySolutionsText : QStringLiteral("Puzzle colado."));
 }
 
 } // namespace malvor

@@ -6,6 +6,7 @@
 
 #include "files/BestTimes.h"
 #include "tests/support/AccessibleDriver.h"
+#include "tests/support/AccessibleEvents.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/PlayerFixture.h"
 #include "tests/support/StandardError.h"
@@ -97,23 +98,35 @@ TEST_F(BestTimesShown, ABestTimeOfOneRunIsShownByTheNextOnTheLevelPlayed) {
         EXPECT_EQ(rows(w, 3), QStringList({"1|1:01|" + today + "|4"}));
         EXPECT_EQ(rows(w, 0), QStringList{NoTimes});
         EXPECT_EQ(rows(w, 2), QStringList{NoTimes});
-        // The keys start on the levels; the arrows go through them.
-        EXPECT_EQ(QApplication::focusWidget(), w.Niveis->tabBar());
-        keyTo(&w, Qt::Key_Right);
-        keyTo(&w, Qt::Key_Right);
+        // The keys start on the level's first time; Ctrl+Tab goes through the
+        // levels, the keys staying on the times.
+        EXPECT_EQ(QApplication::focusWidget(), w.Tabelas[1]);
+        EXPECT_EQ(w.Tabelas[1]->currentRow(), 0);
+        keyTo(&w, Qt::Key_Down);
+        EXPECT_EQ(w.Tabelas[1]->currentRow(), 1);
+        keyTo(&w, Qt::Key_Tab, Qt::ControlModifier);
+        keyTo(&w, Qt::Key_Tab, Qt::ControlModifier);
         EXPECT_EQ(w.Niveis->currentIndex(), 3);
-        // Tab goes on to the times, then to the buttons.
-        keyTo(&w, Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), w.Tabelas[3]);
+        EXPECT_EQ(w.Tabelas[3]->currentRow(), 0);
+        // Tab goes on to the buttons; back, to the levels.
         keyTo(&w, Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), w.bApagar);
+        keyTo(&w, Qt::Key_Tab, Qt::ShiftModifier);
+        keyTo(&w, Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), w.Niveis->tabBar());
 
         // What a screen reader finds: the texts, without the mnemonic's marker.
         for (const auto& [name, role] :
              {std::pair{QStringLiteral("Apagar"), QAccessible::Button},
               std::pair{QStringLiteral("Fechar"), QAccessible::Button},
               std::pair{QString::fromUtf8("Muito Fácil"), QAccessible::PageTab},
-              std::pair{QString::fromUtf8("Difícil"), QAccessible::Table}})
+              std::pair{QString::fromUtf8("Difícil"), QAccessible::Table},
+              // Each cell with its column's name, as it is seen under its heading.
+              std::pair{QString::fromUtf8("N.º: 1"), QAccessible::Cell},
+              std::pair{QStringLiteral("Tempo: 1:01"), QAccessible::Cell},
+              std::pair{QStringLiteral("Data: ") + today, QAccessible::Cell},
+              std::pair{QString::fromUtf8("Sugestões: 4"), QAccessible::Cell}})
             EXPECT_NE(test::findAccessible(&w, name, role), nullptr)
                 << name.toStdString() << '\n'
                 << test::accessibleTree(&w).join(u'\n').toStdString();
@@ -126,11 +139,12 @@ TEST_F(BestTimesShown, ABestTimeOfOneRunIsShownByTheNextOnTheLevelPlayed) {
     EXPECT_TRUE(looked);
     EXPECT_TRUE(QTest::qWaitFor([&] { return view()->hasFocus(); }));
 
-    // Opened again, it starts on the levels, at the level played, whatever
+    // Opened again, it starts on the first time of the level played, whatever
     // had the keys when it closed.
     whenShown([&](BestTimesWindow& w) {
         EXPECT_EQ(w.Niveis->currentIndex(), 1);
-        EXPECT_EQ(QApplication::focusWidget(), w.Niveis->tabBar());
+        EXPECT_EQ(QApplication::focusWidget(), w.Tabelas[1]);
+        EXPECT_EQ(w.Tabelas[1]->currentRow(), 0);
     });
     form().MelhoresTempos1->trigger();
     EXPECT_EQ(seam.shownWindows.size(), 2u);
@@ -152,6 +166,8 @@ TEST_F(BestTimesShown, ApagarForgetsTheTimesOnlyAfterSim) {
         EXPECT_EQ(seam.messages[0].text,
                   QString::fromUtf8("Apagar os melhores tempos de todos os níveis?"));
         EXPECT_EQ(seam.messages[0].buttons, QMessageBox::Yes | QMessageBox::No);
+        // One Enter must not forget them: "Não" is the default.
+        EXPECT_EQ(seam.messages[0].defaultButton, QMessageBox::No);
         seen.push_back(rows(w, 2));
         EXPECT_TRUE(read(file()) == kept);
         // "Sim", by the button's letter.
@@ -170,6 +186,33 @@ TEST_F(BestTimesShown, ApagarForgetsTheTimesOnlyAfterSim) {
     // The next run has none either.
     restart();
     EXPECT_TRUE(program->bestTimes().isEmpty());
+}
+
+// What a screen reader says first is what the page holds: its first time, each
+// cell with its column's name, or the message that there is none.
+TEST_F(BestTimesShown, TheKeysStartOnTheFirstTimeOrOnTheMessageThatThereIsNone) {
+    if (!test::AccessibleEvents::available())
+        GTEST_SKIP() << "this platform has no accessibility to switch on";
+    window().gameFinished(2, 200, 1, true);
+    test::AccessibleEvents events;
+    const auto focused = [&](BestTimesWindow& w, int level) {
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), w.Tabelas[level]);
+        QAccessibleInterface* table = QAccessible::queryAccessibleInterface(w.Tabelas[level]);
+        QAccessibleInterface* cell = table ? table->focusChild() : nullptr;
+        const QStringList heard = events.names(QAccessible::Focus);
+        events.heard.clear();
+        EXPECT_FALSE(heard.isEmpty());
+        EXPECT_EQ(cell ? cell->text(QAccessible::Name) : QString(), heard.value(heard.size() - 1));
+        return heard.value(heard.size() - 1);
+    };
+    QStringList said;
+    for (const int level : {0, 2}) {
+        whenShown([&](BestTimesWindow& w) { said << focused(w, level); });
+        events.heard.clear();
+        window().MelhoresTempos1Click(level);
+    }
+    EXPECT_EQ(said, QStringList({NoTimes, QString::fromUtf8("N.º: 1")}));
 }
 
 // Best times that cannot be read at the start are said once on standard

@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -27,6 +28,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -349,6 +351,48 @@ TEST_F(FileCommandsTest, EachDialogStartsFromTheNameLastChosenInIt) {
     EXPECT_EQ(seam.fileDialogs[3].filter, "Ficheiros Su Doku (*.sku);;Todos  (*.*)");
     EXPECT_EQ(seam.fileDialogs[3].defaultSuffix, "sku");
     EXPECT_FALSE(seam.fileDialogs[3].save);
+}
+
+// After a new game the name last chosen belongs to another puzzle: Gravar Como
+// offers its folder only, so Enter, Enter cannot write over it. A game from a
+// file offers that file.
+TEST_F(FileCommandsTest, GravarComoAfterANewGameOffersTheFolderNotTheOldName) {
+    const std::pair<const char*, std::function<void()>> newGames[] = {
+        {"Gerar Novo", [&] { run(form().Build1); }},
+        {"Novo", [&] { run(form().New1); }},
+        {"Colar puzzle",
+         [&] {
+             QGuiApplication::clipboard()->setText(
+                 QString::fromLatin1("8..........36......7..9.2...5...7.......457.....1...3...1...."
+                                     "68..85...1..9....4.."));
+             run(form().ColarPuzzle1);
+         }},
+    };
+    for (const auto& [name, newGame] : newGames) {
+        SCOPED_TRACE(name);
+        start({});
+        showPuzzle(samplePuzzle());
+        seam.fileNames = {path("g1.sku")};
+        run(form().SaveAs1);
+        ASSERT_EQ(form().CurrentFile, path("g1.sku"));
+        newGame();
+        ASSERT_TRUE(form().CurrentFile.isEmpty());
+        seam.fileDialogs.clear();
+        seam.fileNames = {""};
+        run(form().SaveAs1);
+        ASSERT_EQ(seam.fileDialogs.size(), 1u);
+        EXPECT_EQ(seam.fileDialogs[0].startPath, dir.path());
+        EXPECT_TRUE(seam.criticalTexts().isEmpty());
+    }
+    // Opened from a file: Gravar Como starts from that file, not from the last one saved.
+    writeBytes(path("g2.sku"), encodePuzzle(samplePuzzle()));
+    seam.fileNames = {path("g2.sku")};
+    run(form().Open1);
+    seam.fileDialogs.clear();
+    seam.fileNames = {""};
+    run(form().SaveAs1);
+    ASSERT_EQ(seam.fileDialogs.size(), 1u);
+    EXPECT_EQ(seam.fileDialogs[0].startPath, path("g2.sku"));
 }
 
 TEST_F(FileCommandsTest, AFileThatCannotBeCreatedIsReportedAndChangesNothing) {

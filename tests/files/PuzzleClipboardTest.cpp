@@ -5,6 +5,7 @@
 
 #include "files/BestTimes.h"
 #include "tests/engine/EngineTestSupport.h"
+#include "tests/support/AccessibleEvents.h"
 #include "tests/support/PlayerFixture.h"
 #include "tests/support/SingleBoards.h"
 #include "tests/support/SinglesChecker.h"
@@ -237,6 +238,41 @@ TEST_F(PuzzleClipboardTest, CtrlVTakesAPuzzleWithManySolutionsAndSaysSo) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(seam.choiceBoxes.empty());
     EXPECT_FALSE(QFile::exists(BestTimes::defaultFileName()));
+}
+
+// Nothing on the board shows a copy, nor where a paste came from: the status
+// bar says both, each time, and a screen reader hears it wherever the keys are.
+TEST_F(PuzzleClipboardTest, CopyAndPasteAreConfirmedInTheStatusBarAndSpoken) {
+    if (!test::AccessibleEvents::available())
+        GTEST_SKIP() << "this platform has no accessibility to switch on";
+    playerGame();
+    test::AccessibleEvents events;
+    const auto spoken = [&] {
+        QCoreApplication::processEvents();
+        QStringList said = events.names(QAccessible::ObjectShow, QAccessible::Notification);
+        events.heard.clear();
+        said.removeIf(
+            [](const QString& name) { return name.startsWith(QStringLiteral("Linha ")); });
+        return said;
+    };
+    spoken();
+    const QString copied = QStringLiteral("Puzzle copiado.");
+    const QString pasted = QStringLiteral("Puzzle colado.");
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        key(Qt::CTRL | Qt::Key_C);
+        EXPECT_EQ(form().statusPanel(2), copied);
+        EXPECT_EQ(spoken(), QStringList{copied});
+    }
+    clipboard().setText(QString::fromStdString(test::ArtoInkala));
+    key(Qt::CTRL | Qt::Key_V);
+    EXPECT_EQ(form().statusPanel(2), pasted);
+    EXPECT_EQ(spoken(), QStringList{pasted});
+    // A refusal is no paste.
+    clipboard().setText(QStringLiteral("olá"));
+    key(Qt::CTRL | Qt::Key_V);
+    EXPECT_NE(form().statusPanel(2), pasted);
+    EXPECT_TRUE(seam.messages.size() == 1u);
 }
 
 // The keys belong to the main window: in another window they do what that

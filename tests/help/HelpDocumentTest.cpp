@@ -146,7 +146,8 @@ TEST_F(HelpDocument, DescribesEveryMenuCommandInMenuOrder) {
         {"Puzzle:",
          {"Gerar Novo", "Configurar", "Resolver", QString::fromUtf8("Sugestão"),
           QString::fromUtf8("Verificar Solução"), "Avaliar dificuldade", "Pausa",
-          QString::fromUtf8("Mostrar relógio"), "Gerar em Excel", "Melhores tempos"}},
+          QString::fromUtf8("Mostrar relógio"), "Dizer o tempo", "Gerar em Excel",
+          "Melhores tempos"}},
         {"Ajuda:", {"Ajuda", "Sobre"}},
     };
     int at = find(QString::fromUtf8("OPÇÕES DOS MENUS:"));

@@ -22,6 +22,9 @@ public:
         QAccessible::Event type;
         QAccessible::Role role;
         QString name;
+        // What the event was about: the object, and its child's index (-1: itself).
+        QObject* object = nullptr;
+        int child = -1;
     };
 
     AccessibleEvents() {
@@ -68,7 +71,8 @@ private:
         QAccessibleInterface* about = event->accessibleInterface();
         if (!self || !about)
             return;
-        self->heard.push_back({event->type(), about->role(), about->text(QAccessible::Name)});
+        self->heard.push_back({event->type(), about->role(), about->text(QAccessible::Name),
+                               event->object(), event->child()});
     }
 };
 

@@ -34,7 +34,7 @@ QMessageBox::StandardButton ScriptedDialogs::message(QWidget*, MessageKind kind,
                                                      const QString& title, const QString& text,
                                                      QMessageBox::StandardButtons buttons,
                                                      QMessageBox::StandardButton defaultButton) {
-    messages.push_back({kind, title, text, buttons});
+    messages.push_back({kind, title, text, buttons, defaultButton});
     if (answers.empty())
         return defaultButton;
     auto answer = answers.front();

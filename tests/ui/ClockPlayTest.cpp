@@ -4,6 +4,7 @@
 #include "engine/windows/FinishWatch.h"
 #include "files/BestTimes.h"
 #include "files/PuzzleFile.h"
+#include "tests/support/AccessibleDriver.h"
 #include "tests/support/AccessibleEvents.h"
 #include "tests/support/PlayerFixture.h"
 #include "tests/support/SingleBoards.h"
@@ -202,13 +203,16 @@ TEST_F(Clock, PausaHidesTheBoardStopsTheClockAndAKeyOrAClickOnTheBoardResumes) {
     struct Way {
         const char* name;
         std::function<void()> resume;
+        // The keys stayed on the board: nothing else says where the cursor is.
+        bool onBoard;
     };
     keepArmed();
     arm(right(0, 0));
     const Way ways[] = {
-        {"a click on a cell", [&] { clickCell(0, 0); }},
-        {"a digit key", [&] { key(Qt::Key(Qt::Key_0 + right(0, 0))); }},
-        {"Pausa again", [&] { key(Qt::Key_F7); }},
+        {"a click on a cell", [&] { clickCell(0, 0); }, true},
+        {"a digit key", [&] { key(Qt::Key(Qt::Key_0 + right(0, 0))); }, true},
+        {"an arrow", [&] { key(Qt::Key_Down); }, true},
+        {"Pausa again", [&] { key(Qt::Key_F7); }, false},
     };
     for (const Way& way : ways) {
         key(Qt::Key_F7);
@@ -226,7 +230,11 @@ TEST_F(Clock, PausaHidesTheBoardStopsTheClockAndAKeyOrAClickOnTheBoardResumes) {
         EXPECT_EQ(seconds(), before) << way.name;
         way.resume();
         EXPECT_FALSE(form().Pausa1->isChecked()) << way.name;
-        EXPECT_TRUE(news().contains(QStringLiteral("Jogo retomado"))) << way.name;
+        const QString cursor = cellName(view()->currentCol(), view()->currentRow());
+        EXPECT_FALSE(cursor.contains(QStringLiteral("pausa"))) << way.name;
+        EXPECT_TRUE(news().contains(way.onBoard ? QStringLiteral("Jogo retomado. ") + cursor
+                                                : QStringLiteral("Jogo retomado")))
+            << way.name;
         // Resuming plays nothing.
         EXPECT_EQ(text(0, 0).trimmed(), QString()) << way.name;
         EXPECT_TRUE(inked(shot(), view()->rect(), bluish)) << way.name;
@@ -238,6 +246,71 @@ TEST_F(Clock, PausaHidesTheBoardStopsTheClockAndAKeyOrAClickOnTheBoardResumes) {
     // After the pause the board plays as before.
     clickCell(0, 0);
     EXPECT_EQ(form().CellNumber(0, 0), right(0, 0));
+}
+
+// A player who cannot see the clock asks for the time: a key has it spoken from
+// the status bar, shown or not, with why it stands still when it does.
+TEST_F(Clock, F8SaysTheTimeFromTheStatusBarShownOrNot) {
+    if (!test::AccessibleEvents::available())
+        GTEST_SKIP() << "this platform has no accessibility to switch on";
+    open();
+    test::AccessibleEvents events;
+    const auto said = [&] {
+        QCoreApplication::processEvents();
+        QStringList times;
+        for (const QString& name : events.names(QAccessible::ObjectShow, QAccessible::Notification))
+            if (name.startsWith(QStringLiteral("Tempo")))
+                times << name;
+        events.heard.clear();
+        return times;
+    };
+    ASSERT_FALSE(form().Relogio1->isChecked());
+    now += 65000;
+    key(Qt::Key_F8);
+    EXPECT_EQ(said(), QStringList{QStringLiteral("Tempo: 1:05")});
+    // Asked again in the same second: said again.
+    key(Qt::Key_F8);
+    EXPECT_EQ(said(), QStringList{QStringLiteral("Tempo: 1:05")});
+    // From the status bar, where it takes no room.
+    QAccessibleInterface* spoken =
+        test::findAccessible(&form(), QStringLiteral("Tempo: 1:05"), QAccessible::Notification);
+    ASSERT_NE(spoken, nullptr);
+    EXPECT_EQ(spoken->parent()->role(), QAccessible::StatusBar);
+
+    form().Relogio1->trigger();
+    now += 187000;
+    key(Qt::Key_F8);
+    EXPECT_EQ(said(), QStringList{QStringLiteral("Tempo: 4:12")});
+    key(Qt::Key_F7);
+    now += 50000;
+    key(Qt::Key_F8);
+    EXPECT_EQ(said(), QStringList{QStringLiteral("Tempo: 4:12, em pausa")});
+    key(Qt::Key_F7);
+    // Finished: the time stands still for good.
+    keepArmed();
+    for (const auto& [col, row] : {std::pair{0, 0}, {4, 4}, {8, 8}})
+        place(right(col, row), col, row);
+    ASSERT_EQ(line(), test::Solution);
+    QCoreApplication::processEvents();
+    now += 30000;
+    key(Qt::Key_F8);
+    EXPECT_EQ(said(), QStringList{QString::fromUtf8("Tempo: 4:12, relógio parado")});
+}
+
+// A window whose first show is minimised (a desktop that starts it so) counts
+// nothing until the player sees the board.
+TEST_F(Clock, AWindowFirstShownMinimisedCountsNothingUntilRestored) {
+    program.reset();
+    program = std::make_unique<Program>(QStringList{});
+    form().showMinimized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form().isMinimized(); }, 10000));
+    QCoreApplication::processEvents();
+    now += 100000;
+    EXPECT_EQ(seconds(), 0);
+    form().showNormal();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form().isMinimized(); }, 10000));
+    now += 5000;
+    EXPECT_EQ(seconds(), 5);
 }
 
 TEST_F(Clock, MinimisingStopsTheClockButAPausaOutlastsTheRestore) {

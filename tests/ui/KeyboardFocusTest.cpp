@@ -221,6 +221,54 @@ TEST_F(KeyboardFocus, EveryWindowClosedWithEscapeGivesTheKeysBack) {
     EXPECT_TRUE(boardHasTheKeys());
 }
 
+// The keys go back where they were, not always to the board: from every control
+// that can hold them (the board, the number bar, its "^" and notes, each tool bar
+// button), a menu closed with Escape, a window opened from a menu and one opened
+// by its key give them back to that control.
+TEST_F(KeyboardFocus, MenusAndWindowsGiveTheKeysBackToTheControlThatHadThem) {
+    std::vector<QWidget*> holders{view()};
+    for (int i = 0; i < 40; ++i) {
+        press(Qt::Key_Tab);
+        if (view()->hasFocus())
+            break;
+        holders.push_back(QApplication::focusWidget());
+    }
+    ASSERT_TRUE(view()->hasFocus());
+    ASSERT_GE(holders.size(), 18u);
+    const auto hasTheKeys = [&](QWidget* holder) {
+        return QTest::qWaitFor(
+            [&] {
+                return !QApplication::activePopupWidget() && QApplication::focusWidget() == holder;
+            },
+            2000);
+    };
+    const auto focusedName = [] {
+        QWidget* w = QApplication::focusWidget();
+        return w ? w->objectName().toStdString() : std::string("nothing");
+    };
+    for (QWidget* holder : holders) {
+        SCOPED_TRACE(holder->objectName().toStdString());
+        holder->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(hasTheKeys(holder));
+        // A menu, closed with Escape.
+        press(Qt::ALT | Qt::Key_E);
+        ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+        press(Qt::Key_Escape);
+        EXPECT_TRUE(hasTheKeys(holder)) << "after a menu: " << focusedName();
+        // A window opened from a menu, and one opened by its key.
+        for (const std::vector<QKeyCombination>& keys :
+             {std::vector<QKeyCombination>{Qt::ALT | Qt::Key_P, Qt::Key_C},
+              std::vector<QKeyCombination>{Qt::Key_F3}}) {
+            seam.shownWindows.clear();
+            closeNextWindowWithEscape();
+            for (const QKeyCombination k : keys)
+                press(k);
+            ASSERT_EQ(seam.shownWindows.size(), 1u);
+            EXPECT_TRUE(hasTheKeys(holder)) << "after a window: " << focusedName();
+        }
+    }
+}
+
 // A whole generated puzzle played by keys alone, with a menu and the report
 // window opened and closed between the rows, never a click.
 TEST_F(KeyboardFocus, AWholeGameGoesOnFromTheKeyboardThroughMenusAndTheReport) {

@@ -713,6 +713,104 @@ TEST_F(KeyboardPlay, EveryChangeToACellIsSpokenAsItsNewName) {
     EXPECT_TRUE(news->state().invisible);
 }
 
+// The cursor's cell is heard once per change, however many ways tell it: the
+// focus coming back from a menu, the cursor moved by a command, and the cells'
+// news all speak of it, and only one of them may.
+TEST_F(KeyboardPlay, TheCursorsCellIsSpokenOncePerChange) {
+    if (!test::AccessibleEvents::available())
+        GTEST_SKIP() << "this platform has no accessibility to switch on";
+    lockedPuzzle(test::UniqueNakedSingleBoard); // (4, 4) takes only 4
+    form().Comajuda1->setChecked(true);
+    test::AccessibleEvents events;
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(view());
+    const auto cellName = [&](int col, int row) {
+        return table->child(boardCellIndex(col, row))->text(QAccessible::Name);
+    };
+    // Each time the cursor's cell, as it is now, was spoken: in the news, or as the focus
+    // where it came from elsewhere (a screen reader does not speak the focus it has).
+    std::pair<QObject*, int> locus{view(),
+                                   boardCellIndex(view()->currentCol(), view()->currentRow())};
+    const auto timesHeard = [&] {
+        // The turn is over, and any menu's focus is back.
+        QTest::qWait(400);
+        QCoreApplication::processEvents();
+        const QString name = cellName(view()->currentCol(), view()->currentRow());
+        int times = 0;
+        for (const auto& heard : events.heard) {
+            if (heard.type == QAccessible::Focus) {
+                const std::pair<QObject*, int> now{heard.object, heard.child};
+                times += heard.role == QAccessible::Cell && heard.name == name && now != locus;
+                locus = now;
+            }
+            if (heard.type == QAccessible::ObjectShow && heard.role == QAccessible::Notification)
+                times += int(heard.name.split(QStringLiteral(". ")).count(name));
+        }
+        events.heard.clear();
+        return std::make_pair(times, name.toStdString());
+    };
+    const auto emptyCell = [&] {
+        for (int i = 0; i < 81; ++i)
+            if (form().CellNumber(i % 9, i / 9) == 0 && i % 9 != 4)
+                return i;
+        return -1;
+    };
+    timesHeard();
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+    };
+    const Step steps[] = {
+        {"a hint placing a digit", [&] { press(Qt::Key_F6); }},
+        {"a digit typed",
+         [&] {
+             const int i = emptyCell();
+             ASSERT_GE(i, 0);
+             form().interaction().pointAt(i % 9, i / 9);
+             timesHeard(); // what went before
+             const std::array<bool, 10> allowed = form().interaction().allowedDigits(i % 9, i / 9);
+             int d = 1;
+             while (d < 9 && !allowed[size_t(d)])
+                 ++d;
+             press(Qt::Key(Qt::Key_0 + d));
+         }},
+        {"Preencher notas from its menu",
+         [&] {
+             press(Qt::Key_Delete);
+             timesHeard(); // what went before
+             press(Qt::ALT | Qt::Key_E);
+             press(Qt::Key_P);
+         }},
+        {"a candidate chosen in the popup",
+         [&] {
+             const int i = emptyCell();
+             form().interaction().pointAt(i % 9, i / 9);
+             timesHeard(); // what went before
+             press(Qt::Key_Menu);
+             ASSERT_TRUE(QTest::qWaitFor([&] { return form().PMenu1->isVisible(); }));
+             for (QAction* entry : form().PopupDigits)
+                 if (entry->isEnabled()) {
+                     press(Qt::Key(Qt::Key_0 + entry->text().toInt()));
+                     break;
+                 }
+         }},
+        {"Gerar Novo from its menu",
+         [&] {
+             press(Qt::ALT | Qt::Key_P);
+             press(Qt::Key_G);
+         }},
+        {"Gerar Novo by its key", [&] { press(Qt::Key_F2); }},
+        {"Novo", [&] { press(Qt::CTRL | Qt::Key_N); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        events.heard.clear();
+        step.run();
+        const auto [times, name] = timesHeard();
+        EXPECT_EQ(times, 1) << name;
+        EXPECT_TRUE(view()->hasFocus());
+    }
+}
+
 // Screen readers speak a plain menu item as a command, its check mark only
 // when set; a check box they speak with its state, on or off.
 TEST_F(KeyboardPlay, MenuCheckItemsAreCheckBoxesOnAndOff) {

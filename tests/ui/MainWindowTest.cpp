@@ -521,6 +521,7 @@ TEST_F(MainWindow, MenusHoldEveryCommandWithItsCaptionShortcutAndSeparators) {
           {"", nullptr},
           {"&Pausa", "F7"},
           {"Mostrar re&lógio", ""},
+          {"Dizer o &tempo", "F8"},
           {"", nullptr},
           {"Gerar em &Excel", "F10"},
           {"", nullptr},

@@ -351,8 +351,8 @@ TEST_F(PlayerAids, HintOnABoardWithoutASimpleStepChangesNothing) {
     };
     const Case cases[] = {
         {"a clash", clash, "O puzzle tem erros!", 0},
-        {"an empty cell without a digit left", deadEnd, "C: 5 - L: 5 não tem algarismos possíveis",
-         0},
+        {"an empty cell without a digit left", deadEnd,
+         "Linha 5, Coluna 5 não tem algarismos possíveis", 0},
         {"a row without a place for a digit", lostDigit, "O puzzle não tem solução.", -1},
         // A single decides (4, 4), but nothing says the player's digits are right.
         {"more than one solution", test::NakedSingleBoard, "O puzzle tem mais do que uma solução.",
@@ -385,17 +385,21 @@ TEST_F(PlayerAids, HintNamesTheWrongDigitAndMarksItInsteadOfPlacingOne) {
     int wrong = -1, digit = 0;
     for (int i = 0; i < 81 && wrong < 0; ++i)
         for (int d = 1; d <= 9 && wrong < 0; ++d)
-            if (OnlyInColumnBoard[size_t(i)] == '.' && test::Solution[size_t(i)] - '0' != d &&
+            if (OnlyInColumnBoard[size_t(i)] == '.' && i % 9 != i / 9 &&
+                test::Solution[size_t(i)] - '0' != d &&
                 rules::allowed(rules::gridOf(OnlyInColumnBoard), i, d)) {
                 wrong = i;
                 digit = d;
             }
     ASSERT_GE(wrong, 0);
+    // Off the diagonal: a column taken for the row shows.
     const int col = wrong % 9, row = wrong / 9;
     place(digit, col, row);
     const std::string before = line();
     ASSERT_TRUE(rules::breaksNoRule(rules::gridOf(before)));
-    const QString named = QStringLiteral("C: %1 - L: %2 está errado").arg(col + 1).arg(row + 1);
+    // Named as the board's cells are spoken, row first.
+    const QString named =
+        QString::fromUtf8("Linha %1, Coluna %2 está errada").arg(row + 1).arg(col + 1);
     for (int ask = 0; ask < 4; ++ask) {
         SCOPED_TRACE(ask);
         hintKey();
@@ -408,7 +412,9 @@ TEST_F(PlayerAids, HintNamesTheWrongDigitAndMarksItInsteadOfPlacingOne) {
         marked += view()->clashShown(i % 9, i / 9);
     EXPECT_EQ(marked, 1);
     EXPECT_TRUE(inked(shot(), view()->cellRect(col, row), reddish));
-    EXPECT_TRUE(cellName(col, row).endsWith(QStringLiteral(", em conflito")));
+    // It repeats no digit: heard as wrong, not as a clash.
+    EXPECT_TRUE(cellName(col, row).endsWith(QStringLiteral(", errado")))
+        << cellName(col, row).toStdString();
 
     // Put right, the hints go on.
     place(test::Solution[size_t(wrong)] - '0', col, row);
@@ -419,23 +425,44 @@ TEST_F(PlayerAids, HintNamesTheWrongDigitAndMarksItInsteadOfPlacingOne) {
 }
 
 // An empty cell that no digit fits, on a board without a clash, is named and
-// marked where it is.
+// marked where it is: off the diagonal too, where a column taken for a row shows.
 TEST_F(PlayerAids, HintNamesAndMarksTheCellNoDigitFits) {
-    std::string board = test::NakedSingleBoard;
-    board[3 * 9 + 5] = '9'; // (4, 4) sees every digit
-    const rules::Grid grid = rules::gridOf(board);
-    ASSERT_TRUE(rules::breaksNoRule(grid));
-    for (int d = 1; d <= 9; ++d)
-        ASSERT_FALSE(rules::allowed(grid, 4 * 9 + 4, d));
-    type(board);
-    const QRect cell = view()->cellRect(4, 4);
-    const QRect inside = cell.adjusted(6, 6, -6, -6);
-    EXPECT_FALSE(inked(shot(), inside, reddish));
-    hintKey();
-    EXPECT_EQ(form().statusPanel(2), QString::fromUtf8("C: 5 - L: 5 não tem algarismos possíveis"));
-    EXPECT_TRUE(view()->clashShown(4, 4));
-    EXPECT_TRUE(inked(shot(), inside, reddish)) << "the empty cell is not marked";
-    EXPECT_EQ(line(), board);
+    // The cell sees 1..5 along its row and 6..9 down its column, all outside its box.
+    const auto deadAt = [](int col, int row) {
+        std::string board(81, '.');
+        int digit = 1;
+        for (int c = 0; c < 9 && digit <= 5; ++c)
+            if (c / 3 != col / 3)
+                board[size_t(row * 9 + c)] = char('0' + digit++);
+        for (int r = 0; r < 9 && digit <= 9; ++r)
+            if (r / 3 != row / 3)
+                board[size_t(r * 9 + col)] = char('0' + digit++);
+        return board;
+    };
+    const std::pair<int, int> cells[] = {{2, 6}, {7, 1}, {0, 8}, {5, 3}, {4, 4}};
+    for (const auto& [col, row] : cells) {
+        SCOPED_TRACE(testing::Message() << "column " << col << ", row " << row);
+        const std::string board = deadAt(col, row);
+        const rules::Grid grid = rules::gridOf(board);
+        ASSERT_TRUE(rules::breaksNoRule(grid));
+        for (int d = 1; d <= 9; ++d)
+            ASSERT_FALSE(rules::allowed(grid, row * 9 + col, d));
+        type(board);
+        const QRect inside = view()->cellRect(col, row).adjusted(6, 6, -6, -6);
+        EXPECT_FALSE(inked(shot(), inside, reddish));
+        hintKey();
+        EXPECT_EQ(form().statusPanel(2),
+                  QString::fromUtf8("Linha %1, Coluna %2 não tem algarismos possíveis")
+                      .arg(row + 1)
+                      .arg(col + 1));
+        int marked = 0;
+        for (int i = 0; i < 81; ++i)
+            marked += view()->clashShown(i % 9, i / 9);
+        EXPECT_EQ(marked, 1);
+        EXPECT_TRUE(view()->clashShown(col, row));
+        EXPECT_TRUE(inked(shot(), inside, reddish)) << "the empty cell is not marked";
+        EXPECT_EQ(line(), board);
+    }
 }
 
 // Same-digit highlighting -------------------------------------------------------

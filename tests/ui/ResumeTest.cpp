@@ -24,10 +24,12 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <qpa/qwindowsysteminterface.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <vector>
@@ -195,7 +197,9 @@ TEST_F(Resume, WithRetomarOffNothingIsKeptOrReadAndTheStartIsAsDescribed) {
     EXPECT_EQ(stored(QStringLiteral("Retomar")), "0");
     play();
     QTest::qWait(1200);
+    seam.answers.push_back(QMessageBox::Yes); // "Sair e perder o jogo em curso?"
     form().close();
+    EXPECT_EQ(seam.messageTexts(), QStringList{QStringLiteral("Sair e perder o jogo em curso?")});
     EXPECT_FALSE(QFileInfo::exists(kept()));
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(kept()).absolutePath()));
     restart();
@@ -220,6 +224,79 @@ TEST_F(Resume, WithRetomarOffNothingIsKeptOrReadAndTheStartIsAsDescribed) {
     EXPECT_FALSE(QFileInfo::exists(kept()));
     form().close();
     EXPECT_FALSE(QFileInfo::exists(kept()));
+}
+
+// With "Retomar" off, one key must not end a game the player changed: every way
+// out asks once, "Não" first; with it on, or with nothing of the player's on the
+// board, the window closes at once.
+TEST_F(Resume, QuittingAChangedGameWithRetomarOffAsksOnceNaoFirst) {
+    const QString question = QStringLiteral("Sair e perder o jogo em curso?");
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"Sair", [&] { form().Exit1->trigger(); }},
+        {"Ctrl+X", [&] { key(Qt::CTRL | Qt::Key_X); }},
+        {"the window's close", [&] { form().windowHandle()->close(); }},
+        {"the window system's close (Alt+F4)",
+         [&] {
+             QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(
+                 form().windowHandle());
+         }},
+    };
+    for (const auto& [name, quit] : ways) {
+        SCOPED_TRACE(name);
+        restart();
+        ASSERT_FALSE(form().Retomar1->isChecked());
+        // A start, and a new game without a move: nothing of the player's to lose.
+        seam.messages.clear();
+        quit();
+        EXPECT_TRUE(seam.messages.empty());
+        EXPECT_FALSE(form().isVisible());
+        restart();
+        key(Qt::Key_F2);
+        ASSERT_NE(line(), std::string(81, '.'));
+        quit();
+        EXPECT_TRUE(seam.messages.empty());
+        EXPECT_FALSE(form().isVisible());
+
+        restart();
+        key(Qt::Key_F2);
+        int open = 0;
+        while (board().locked(open % 9, open / 9))
+            ++open;
+        form().StringGridData()->setFocus(Qt::OtherFocusReason);
+        keepArmed();
+        place(1, open % 9, open / 9);
+        const std::string played = line();
+        // The default answer, as Enter gives it: the game stays.
+        quit();
+        ASSERT_EQ(seam.messages.size(), 1u);
+        EXPECT_EQ(seam.messages[0].text, question);
+        EXPECT_EQ(seam.messages[0].kind, MessageKind::Confirmation);
+        EXPECT_EQ(seam.messages[0].buttons, QMessageBox::Yes | QMessageBox::No);
+        EXPECT_EQ(seam.messages[0].defaultButton, QMessageBox::No);
+        EXPECT_TRUE(form().isVisible());
+        EXPECT_EQ(line(), played);
+        // "Sim": asked once more, once, and gone.
+        seam.messages.clear();
+        seam.answers.push_back(QMessageBox::Yes);
+        quit();
+        EXPECT_EQ(seam.messageTexts(), QStringList{question});
+        EXPECT_FALSE(form().isVisible());
+        seam.messages.clear();
+    }
+
+    // With "Retomar" on, the game is kept instead: no question.
+    store(QStringLiteral("Retomar"), QStringLiteral("1"));
+    restart();
+    key(Qt::Key_F2);
+    int open = 0;
+    while (board().locked(open % 9, open / 9))
+        ++open;
+    keepArmed();
+    place(1, open % 9, open / 9);
+    form().close();
+    EXPECT_TRUE(seam.messages.empty());
+    EXPECT_FALSE(form().isVisible());
+    EXPECT_TRUE(QFileInfo::exists(kept()));
 }
 
 // A kept game that cannot be read is set aside under a dated name that says

@@ -11,7 +11,10 @@ through a terminal so that each line arrives as Orca writes it.
 Checked: each move of the cursor speaks one cell, the one reached (not the
 whole row), and an arrow at the edge the cell it stays on; each change to a cell (a digit, Delete, a note, undo, a digit
 refused on a given) speaks the cell's new name; the report window (F9) is
-read line by line with the arrows, each line in words.
+read line by line with the arrows, each line in words. Then: a digit chosen
+in the candidates' popup is spoken once; Ctrl+C and Ctrl+V are confirmed;
+F8 speaks the time; "Melhores tempos" speaks its first time with the
+columns' names, and the message of a level without times.
 
 usage: orca_speech.py PROGRAM
 Exit 0: passed; 1: failed; 77: skipped (no Orca, speech-dispatcher or
@@ -83,6 +86,9 @@ STEPS = ([(key, name, "cell") for key, name in CELL_STEPS] +
          [(key, line, "report") for key, line in REPORT_STEPS])
 # Back on the board, where the player left it.
 BACK = "Linha 2, Coluna 5: 5, dado"
+# A best time of the level played (Médio, the default), kept before the start.
+BEST_TIMES = "Malvor melhores tempos 1\n2 123 2026-01-02 0\n"
+NO_TIMES = "Ainda não há tempos neste nível."
 
 PATTERNS = {
     "cell": re.compile(r"Linha \d, Coluna \d: [^.']*"),
@@ -229,6 +235,81 @@ def start_orca(env, log, work):
     return orca, lock
 
 
+def said(log, start, text):
+    return any(text in utterance for utterance in log.spoken(start))
+
+
+def more_steps(log, app):
+    """The popup's digit heard once, copy and paste confirmed, the time, the best times."""
+    start = log.count()
+    subprocess.run(["xdotool", "key", "Left"], timeout=30)
+    check(log.wait_for(lambda: "Linha 2, Coluna 4: vazio" in names_in(log.spoken(start)), 30),
+          "Left did not reach Linha 2, Coluna 4; Orca spoke %r" % log.spoken(start))
+    subprocess.run(["xdotool", "key", "Menu"], timeout=30)
+    time.sleep(2)  # the popup opens and is spoken
+    start = log.count()
+    subprocess.run(["xdotool", "key", "1"], timeout=30)
+    placed = "Linha 2, Coluna 4: 1"
+    heard = lambda: names_in(log.spoken(start))
+    check(log.wait_for(lambda: placed in heard(), 30),
+          "the popup's 1 was not spoken as %r; Orca spoke %r" % (placed, log.spoken(start)))
+    time.sleep(2)  # the focus is back on the board: anything it says is in by now
+    check(heard().count(placed) == 1,
+          "the popup's digit was spoken %d times: %r" % (heard().count(placed), log.spoken(start)))
+
+    # The board copied has a few digits only, so its paste is taken with the warning that says
+    # so, in place of the plain confirmation.
+    for key, text in (("ctrl+c", "Puzzle copiado."),
+                      ("ctrl+v", "O puzzle colado tem mais do que uma solução.")):
+        start = log.count()
+        subprocess.run(["xdotool", "key", key], timeout=30)
+        check(log.wait_for(lambda: said(log, start, text.rstrip(".")), 30),
+              "after %s Orca did not say %r; it spoke %r" % (key, text, log.spoken(start)))
+
+    start = log.count()
+    subprocess.run(["xdotool", "key", "F8"], timeout=30)
+    tempo = re.compile(r"Tempo: \d+:\d\d")
+    check(log.wait_for(lambda: any(tempo.search(u) for u in log.spoken(start)), 30),
+          "F8 did not say the time; Orca spoke %r" % log.spoken(start))
+
+    # Melhores tempos, from its menu: the first time with its columns, then a level without.
+    # The menu, once it is open: here, with no window manager, the window may take
+    # itself back just then and close it.
+    opened = False
+    for attempt in range(3):
+        time.sleep(1)
+        start = log.count()
+        # Alt alone first, then the menu's letter: the menu bar has the keys before the
+        # menu opens, and the window is not taken back under the open menu.
+        subprocess.run(["xdotool", "key", "alt"], timeout=30)
+        time.sleep(1)
+        subprocess.run(["xdotool", "key", "p"], timeout=30)
+        # Spoken once the menu is open and stays so.
+        if log.wait_for(lambda: said(log, start, "Gerar Novo"), 5):
+            opened = True
+            break
+        subprocess.run(["xdotool", "key", "Escape"], timeout=30)
+        give_keyboard(app.pid)
+    if not opened:
+        # Without a window manager the window is activated again as the menu bar takes
+        # the keys, and the menu closes: not the program's doing, so no failure.
+        print("NOTE: the Puzzle menu would not stay open on this display; "
+              "Melhores tempos was not heard through Orca")
+        return False
+    start = log.count()
+    subprocess.run(["xdotool", "key", "m"], timeout=30)
+    check(log.wait_for(lambda: said(log, start, "N.º: 1") or said(log, start, "Tempo: 2:03"),
+                       30),
+          "Melhores tempos did not speak its first time; Orca spoke %r" % log.spoken(start))
+    start = log.count()
+    subprocess.run(["xdotool", "key", "ctrl+Tab"], timeout=30)
+    check(log.wait_for(lambda: said(log, start, NO_TIMES.rstrip(".")), 30),
+          "a level without times did not say %r; Orca spoke %r" % (NO_TIMES, log.spoken(start)))
+    subprocess.run(["xdotool", "key", "Escape"], timeout=30)
+    give_keyboard(app.pid)
+    return True
+
+
 def main():
     if len(sys.argv) != 2:
         print(__doc__)
@@ -249,6 +330,7 @@ def main():
     log = DebugLog(os.path.join(work, "orca-debug.log"))
     orca = app = None
     lock = None
+    best_times_heard = False
     try:
         orca, lock = start_orca(env, log, work)
         if orca is None:
@@ -256,6 +338,15 @@ def main():
             return 1
         puzzle = os.path.join(work, "jogo.sku")
         write_puzzle(puzzle, GIVENS, {})
+        data = os.path.join(env["XDG_DATA_HOME"], "Malvor", "Malvor Sudoku")
+        os.makedirs(data, exist_ok=True)
+        with open(os.path.join(data, "melhores-tempos.txt"), "w", encoding="ascii") as f:
+            f.write(BEST_TIMES)
+        # "Com ajuda" on, for the candidates' popup.
+        settings = os.path.join(env["XDG_CONFIG_HOME"], "Malvor")
+        os.makedirs(settings, exist_ok=True)
+        with open(os.path.join(settings, "Malvor Sudoku.conf"), "w", encoding="ascii") as f:
+            f.write("[1.0]\nAjuda=1\n")
         start = log.count()
         app = subprocess.Popen([program, puzzle], env=program_environment(env), cwd=work,
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -286,6 +377,7 @@ def main():
         give_keyboard(app.pid)
         check(log.wait_for(lambda: BACK in names_in(log.spoken(start)), 30),
               "back on the board Orca did not speak %r; it spoke %r" % (BACK, log.spoken(start)))
+        best_times_heard = more_steps(log, app)
     finally:
         stop(app)
         stop(orca)
@@ -303,7 +395,8 @@ def main():
         print("%d checks failed" % len(checks.failures))
         return 1
     print("Orca speaks one cell per move, every change to a cell by its new name, "
-          "and the report line by line")
+          "the report line by line, copy, paste and the time" +
+          (", and the best times" if best_times_heard else ""))
     return 0
 
 
