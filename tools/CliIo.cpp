@@ -3,6 +3,7 @@
 #include "files/StandardStreams.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -50,6 +51,22 @@ FdOutputBuffer::int_type FdOutputBuffer::overflow(int_type c) {
 
 int FdOutputBuffer::sync() {
     return drain() ? 0 : -1;
+}
+
+CommandInput::~CommandInput() {
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+int CommandInput::open(const std::string& name) {
+    if (name == "-")
+        return 0;
+    fd_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0)
+        return errno;
+    file_.emplace(fd_);
+    input_ = &*file_;
+    return 0;
 }
 
 FdInputBuffer::FdInputBuffer(int fd) : fd_(fd) {

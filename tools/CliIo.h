@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <streambuf>
 #include <string>
 
@@ -40,6 +41,25 @@ protected:
 private:
     int fd_;
     char buffer_[64 * 1024];
+};
+
+// What a command reads puzzles from: standard input, or the file named ("-" is standard input).
+// A named pipe is fine: a script may well feed puzzles through one.
+class CommandInput {
+public:
+    explicit CommandInput(std::streambuf& standardInput) : input_(&standardInput) {}
+    ~CommandInput();
+    CommandInput(const CommandInput&) = delete;
+    CommandInput& operator=(const CommandInput&) = delete;
+
+    // The errno value when the file cannot be opened, else 0.
+    int open(const std::string& name);
+    std::streambuf& input() { return *input_; }
+
+private:
+    int fd_ = -1;
+    std::optional<FdInputBuffer> file_;
+    std::streambuf* input_;
 };
 
 // Lines of input, each kept to its first `keep` bytes: a longer line is read

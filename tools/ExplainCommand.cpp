@@ -45,21 +45,6 @@ std::string cellCodes(const std::vector<std::uint8_t>& cells) {
 
 enum class Mode { Explain, ExplainTsv, Rate };
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 void printPuzzle(Mode mode, long long number, const tq::Explanation& explanation,
                  std::ostream& out) {
     const tq::TechniqueInfo& hardest = tq::infoOf(explanation.hardest);
@@ -100,18 +85,13 @@ int runPuzzles(Mode mode, std::string_view command, std::span<const std::string>
         }
     }
     std::string_view name = StandardInput;
-    std::optional<FileDescriptor> file;
-    std::optional<FdInputBuffer> fileBuffer;
-    std::streambuf* input = in.rdbuf();
+    CommandInput source(*in.rdbuf());
     if (fileArg && *fileArg != "-") {
         name = *fileArg;
-        file.emplace(::open(fileArg->c_str(), O_RDONLY | O_CLOEXEC));
-        if (file->get() < 0) {
-            reportFileError(err, command, name, std::strerror(errno));
+        if (const int error = source.open(*fileArg)) {
+            reportFileError(err, command, name, std::strerror(error));
             return ExitFailed;
         }
-        fileBuffer.emplace(file->get());
-        input = &*fileBuffer;
     }
 
     const bool progress = &err == &std::cerr && ::isatty(STDERR_FILENO) == 1;
@@ -123,7 +103,7 @@ int runPuzzles(Mode mode, std::string_view command, std::span<const std::string>
     };
 
     bool allExplained = true;
-    InputLines lines(*input, PuzzleLine::LongestText);
+    InputLines lines(source.input(), PuzzleLine::LongestText);
     InputLines::Line line;
     long long lineNumber = 0;
     long long puzzles = 0;

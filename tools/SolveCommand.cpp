@@ -19,21 +19,6 @@ namespace {
 // A puzzle line is 81 cells; more than this is never kept in memory.
 constexpr std::size_t LongestLine = PuzzleLine::Cells;
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 int runSolve(std::span<const std::string> args, std::istream& in, std::ostream& out,
              std::ostream& err) {
     if (args.size() > 1 || (args.size() == 1 && args[0].starts_with("-") && args[0] != "-")) {
@@ -41,23 +26,17 @@ int runSolve(std::span<const std::string> args, std::istream& in, std::ostream& 
         return ExitUsage;
     }
     std::string_view name = StandardInput;
-    std::optional<FileDescriptor> file;
-    std::optional<FdInputBuffer> fileBuffer;
-    std::streambuf* input = in.rdbuf();
+    CommandInput source(*in.rdbuf());
     if (args.size() == 1 && args[0] != "-") {
         name = args[0];
-        // A named pipe is fine here: a script may well feed puzzles through one.
-        file.emplace(::open(args[0].c_str(), O_RDONLY | O_CLOEXEC));
-        if (file->get() < 0) {
-            reportFileError(err, "solve", name, std::strerror(errno));
+        if (const int error = source.open(args[0])) {
+            reportFileError(err, "solve", name, std::strerror(error));
             return ExitFailed;
         }
-        fileBuffer.emplace(file->get());
-        input = &*fileBuffer;
     }
 
     bool allSolved = true;
-    InputLines lines(*input, LongestLine);
+    InputLines lines(source.input(), LongestLine);
     InputLines::Line line;
     long long number = 0;
     const auto lineError = [&](const std::string& problem) {
