@@ -90,7 +90,9 @@ std::string removalText(const Step& step) {
     for (const CellDigit& r : step.removals)
         byDigit[r.digit].push_back(r.cell);
     std::vector<std::pair<std::vector<std::uint8_t>, std::vector<std::uint8_t>>> groups;
-    for (const auto& [d, cells] : byDigit) {
+    for (const auto& entry : byDigit) {
+        const int d = entry.first;
+        const std::vector<std::uint8_t>& cells = entry.second;
         const auto same = std::find_if(groups.begin(), groups.end(),
                                        [&](const auto& g) { return g.first == cells; });
         if (same != groups.end())
