@@ -75,7 +75,7 @@ void expectChallenge(const Challenge& made, const Target& target) {
     ASSERT_EQ(explanation.verdict, technique::Verdict::Solved) << line;
     bool reached = false;
     for (const technique::Step& step : explanation.steps) {
-        EXPECT_LE(step.technique, target.hardest)
+        EXPECT_LE(int(step.technique), int(target.hardest))
             << line << ": " << technique::infoOf(step.technique).id;
         reached = reached || step.technique >= target.easiest;
     }
@@ -138,7 +138,7 @@ TEST(ChallengeTest, OneTechniqueIsTheHardestStep) {
             const std::optional<Challenge> made = generate(targetOf(t), seed, cancel);
             ASSERT_TRUE(made.has_value()) << id;
             expectChallenge(*made, targetOf(t));
-            EXPECT_EQ(made->explanation.hardest, t) << id;
+            EXPECT_EQ(int(made->explanation.hardest), int(t)) << id;
         }
     }
 }
