@@ -12,7 +12,8 @@
 namespace malvor::cli {
 namespace {
 
-// Challenges draw from a stream of their own, each puzzle from its own seed.
+// Challenges draw from a stream of their own, each puzzle from its own seed;
+// --count stays below 2^20, so two runs' seeds meet only for seeds 2^44 apart.
 int printChallenges(const challenge::Target& target, long long count, std::optional<long long> seed,
                     std::ostream& out) {
     const std::uint64_t first =
@@ -24,7 +25,8 @@ int printChallenges(const challenge::Target& target, long long count, std::optio
     const std::atomic<bool> never{false};
     PuzzleLine::Digits digits{};
     for (long long n = 0; n < count && out; ++n) {
-        const auto made = challenge::generate(target, first + static_cast<std::uint64_t>(n), never);
+        const auto made =
+            challenge::generate(target, (first << 20) + static_cast<std::uint64_t>(n), never);
         for (int i = 0; i < PuzzleLine::Cells; ++i)
             digits[i] = made->puzzle[i];
         out << PuzzleLine::write(digits) << '\n';

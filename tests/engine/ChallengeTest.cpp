@@ -134,7 +134,7 @@ TEST(ChallengeTest, OneTechniqueIsTheHardestStep) {
     for (const char* id :
          {"hidden-pair", "x-wing", "skyscraper", "xy-wing", "unique-rectangle-type-1"}) {
         const technique::Technique t = *technique::techniqueOfId(id);
-        for (std::uint64_t seed = 1; seed <= 2; ++seed) {
+        for (std::uint64_t seed = 1; seed <= (Slowdown > 1 ? 1u : 2u); ++seed) {
             const std::optional<Challenge> made = generate(targetOf(t), seed, cancel);
             ASSERT_TRUE(made.has_value()) << id;
             expectChallenge(*made, targetOf(t));
