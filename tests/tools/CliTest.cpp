@@ -178,6 +178,42 @@ TEST_F(Cli, GeneratedPuzzlesSolveBackToFullGrids) {
         EXPECT_TRUE(test::solves(puzzles[i], solutions[i]));
 }
 
+// Challenges through the program: one solution by the tests' own solver, and
+// an explanation that needs the tier asked for and nothing past it.
+TEST_F(Cli, ChallengesNeedTheirTierAndNoMore) {
+    const struct {
+        const char* option;
+        technique::Technique easiest;
+        technique::Technique hardest;
+    } cases[] = {
+        {"--tier pairs", technique::Technique::LockedPointing, technique::Technique::HiddenQuad},
+        {"--tier fish-and-wings", technique::Technique::XWing, technique::Technique::WWing},
+        {"--tier colours-and-rectangles", technique::Technique::SimpleColouring,
+         technique::Technique::BugPlusOne},
+        {"--tier chains", technique::Technique::XChain, technique::Technique::ForcingChain},
+        {"--technique skyscraper", technique::Technique::Skyscraper,
+         technique::Technique::Skyscraper},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option);
+        const std::string args = std::string("generate ") + c.option + " --count 2 --seed 21";
+        const Outcome generated = run(args);
+        ASSERT_EQ(generated.status, 0) << generated.err;
+        const auto lines = generated.lines();
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(run(args).out, generated.out) << "a seed repeats its puzzles";
+        for (const std::string& line : lines) {
+            const test::BruteSolver::Grid puzzle = test::BruteSolver::fromLine(line);
+            test::BruteSolver::Grid solution{};
+            ASSERT_EQ(test::BruteSolver::count(puzzle, solution), 1) << line;
+            const auto explanation = technique::explain(puzzle);
+            ASSERT_EQ(explanation.verdict, technique::Verdict::Solved) << line;
+            EXPECT_GE(int(explanation.hardest), int(c.easiest)) << line;
+            EXPECT_LE(int(explanation.hardest), int(c.hardest)) << line;
+        }
+    }
+}
+
 TEST_F(Cli, SolveReportsEachBadLineAndGoesOn) {
     std::string clash = test::SolvedGrid;
     clash[0] = '9';
@@ -232,6 +268,13 @@ TEST_F(Cli, ExitStatusSaysWhatHappened) {
         {"generate --count x", 2},
         {"generate --seed -1", 2},
         {"generate --colour blue", 2},
+        {"generate --tier", 2},
+        {"generate --tier Pairs", 2},
+        {"generate --tier fish", 2},
+        {"generate --technique swordfish-3", 2},
+        {"generate --tier pairs --level 1", 2},
+        {"generate --tier chains --technique x-wing", 2},
+        {"generate --tier pairs --count 0", 2},
         {"solve a b", 2},
         {"solve --fast", 2},
         {"solve /nonexistent/puzzles.txt", 1}, // a file that fails, not a bad argument
@@ -243,7 +286,9 @@ TEST_F(Cli, ExitStatusSaysWhatHappened) {
 TEST_F(Cli, HelpDescribesBothCommands) {
     const Outcome help = run("--help");
     EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.out.find("generate [--level 0-3] [--count N] [--seed S]"), std::string::npos);
+    EXPECT_NE(help.out.find("generate [--level 0-3] [--tier NAME] [--technique ID] [--count N] "
+                            "[--seed S]"),
+              std::string::npos);
     EXPECT_NE(help.out.find("solve [FILE]"), std::string::npos);
     const Outcome solveHelp = run("solve --help");
     EXPECT_EQ(solveHelp.status, 0);
