@@ -19,6 +19,7 @@ namespace {
 using namespace challenge;
 using technique::Explanation;
 using test::BruteSolver;
+using test::lineOf;
 
 // The sanitizers slow the engine many times over; under them fewer puzzles.
 #if defined(__SANITIZE_ADDRESS__)
@@ -38,14 +39,6 @@ int countOr(int usual) {
     if (const char* asked = std::getenv("MALVOR_CHALLENGE_COUNT"))
         return std::atoi(asked);
     return std::max(1, usual / Slowdown);
-}
-
-std::string lineOf(const Board& board) {
-    std::string line(81, '.');
-    for (int i = 0; i < 81; ++i)
-        if (board[i] != 0)
-            line[i] = char('0' + board[i]);
-    return line;
 }
 
 // Every placement is the solution's digit and no removal takes it away.

@@ -17,20 +17,13 @@ namespace {
 
 using namespace technique;
 using test::BruteSolver;
+using test::lineOf;
 
 Board boardOf(const std::string& line) {
     Board board{};
     for (int i = 0; i < 81; ++i)
         board[i] = line[i] >= '1' && line[i] <= '9' ? std::uint8_t(line[i] - '0') : 0;
     return board;
-}
-
-std::string lineOf(const Board& board) {
-    std::string line(81, '.');
-    for (int i = 0; i < 81; ++i)
-        if (board[i] != 0)
-            line[i] = char('0' + board[i]);
-    return line;
 }
 
 // "r4c2=7;r1c3-5" as the command-line tool writes them.

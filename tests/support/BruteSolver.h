@@ -81,4 +81,13 @@ private:
     }
 };
 
+// A grid as one line of 81 characters, '.' for an empty cell.
+inline std::string lineOf(const BruteSolver::Grid& grid) {
+    std::string line(81, '.');
+    for (int i = 0; i < 81; ++i)
+        if (grid[i] != 0)
+            line[i] = char('0' + grid[i]);
+    return line;
+}
+
 } // namespace malvor::test
