@@ -170,7 +170,7 @@ TEST_F(MainWindow, MenusAndWindowsAreDrawnInTheDesignedSansSerif) {
     for (QWidget* w :
          {static_cast<QWidget*>(f.menuBar()), static_cast<QWidget*>(program->frmXLs())}) {
         const QFontInfo face(w->font());
-        EXPECT_EQ(face.family(), "DejaVu Sans") << w->metaObject()->className();
+        EXPECT_EQ(face.family().toStdString(), "DejaVu Sans") << w->metaObject()->className();
         EXPECT_FALSE(face.fixedPitch()) << w->metaObject()->className();
     }
 }
